@@ -1,0 +1,98 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace brim {
+
+class Collider;
+class GameObject;
+class Scene;
+class Transform;
+struct Time;
+
+// Game logic attached to a GameObject. The scene calls the hooks at fixed points:
+// Awake when the object is first active (after the whole scene is built, during a scene
+// load), OnEnable/OnDisable as it becomes active-and-enabled or stops being so, Start
+// before its first FixedUpdate/Update, then every physics step, frame and after frame,
+// OnDestroy when it goes. Derive through Behaviour<T> so Instantiate can copy it.
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other);
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    Scene& scene() const;
+    const Time& time() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // Timers by name on the scaled clock. They keep running while the object is inactive
+    // or the component disabled, and end with the component.
+    void Invoke(std::string name, double delay, std::function<void()> fn);
+    void InvokeRepeating(std::string name, double firstDelay, double period, std::function<void()> fn);
+    void CancelInvoke(std::string_view name);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view name) const;
+    bool IsInvoking() const;
+
+    // Resumable routines. They end with the object's deactivation or destruction; a routine
+    // cannot start while the object is inactive (the handle is then empty).
+    RoutineHandle StartCoroutine(std::string name, Routine routine);
+    RoutineHandle StartCoroutine(Routine routine) { return StartCoroutine({}, std::move(routine)); }
+    void StopCoroutine(std::string_view name);
+    void StopCoroutine(RoutineHandle handle);
+    void StopAllCoroutines();
+    bool IsRunning(RoutineHandle handle) const;
+    bool IsRunning(std::string_view name) const;
+
+    virtual std::unique_ptr<Component> Clone() const = 0;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+
+private:
+    friend class Scene;
+    friend class GameObject;
+    friend class TimerQueue;
+    friend class RoutineRunner;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool running_ = false;        // OnEnable delivered and not yet OnDisable
+    bool queuedForStart_ = false;
+    std::ptrdiff_t updateSlot_ = -1;
+    std::vector<std::uint64_t> timerIds_;
+    int routineCount_ = 0;
+};
+
+// Gives a component the copy Instantiate needs: `class Bullet : public Behaviour<Bullet>`.
+template <class Derived, class Base = Component>
+class Behaviour : public Base {
+public:
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace brim

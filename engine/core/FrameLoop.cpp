@@ -1,0 +1,65 @@
+#include "engine/core/FrameLoop.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Scene.h"
+
+namespace brim {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+bool Done(const LoopOptions& o, const LoopResult& r) {
+    if (o.maxFrames && r.frames >= *o.maxFrames) return true;
+    if (o.maxSeconds && r.simulatedSeconds >= *o.maxSeconds - 1e-9) return true;
+    return o.keepRunning && !o.keepRunning();
+}
+
+double FramePeriod(const Scene& scene, const LoopOptions& o) {
+    int target = scene.time().targetFrameRate;
+    return target > 0 ? 1.0 / target : o.frameTime;
+}
+}  // namespace
+
+LoopResult RunHeadless(Scene& scene, const LoopOptions& options) {
+    LoopResult result;
+    const auto start = Clock::now();
+    auto nextFrame = start;
+    while (!Done(options, result)) {
+        scene.Tick(options.frameTime);
+        ++result.frames;
+        result.simulatedSeconds += options.frameTime;
+        if (options.paced) {
+            nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FramePeriod(scene, options)));
+            std::this_thread::sleep_until(nextFrame);
+        }
+    }
+    result.wallSeconds = Seconds(Clock::now() - start);
+    return result;
+}
+
+LoopResult RunRealtime(Scene& scene, const LoopOptions& options) {
+    LoopResult result;
+    const auto start = Clock::now();
+    auto last = start;
+    while (!Done(options, result)) {
+        auto now = Clock::now();
+        double dt = Seconds(now - last);
+        last = now;
+        scene.Tick(dt);
+        ++result.frames;
+        result.simulatedSeconds += dt;
+        double period = FramePeriod(scene, options);
+        if (options.paced && period > 0.0) {
+            auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+            std::this_thread::sleep_until(frameEnd);
+        }
+    }
+    result.wallSeconds = Seconds(Clock::now() - start);
+    return result;
+}
+
+}  // namespace brim

@@ -1,0 +1,524 @@
+#include "engine/platform/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace brim {
+
+namespace {
+
+// Bump when the table layout changes, and migrate older files in TryOpen.
+constexpr int kSchemaVersion = 1;
+
+enum Kind : int { kKindInt = 1, kKindFloat = 2, kKindString = 3 };
+
+constexpr const char* kCreateSchema =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using DbHandle = std::unique_ptr<sqlite3, DbCloser>;
+
+// Steps a statement to completion and leaves it ready for reuse.
+int Run(sqlite3_stmt* stmt) {
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc;
+}
+
+// A null data pointer would bind SQL NULL, which is not an empty string.
+int BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+    static constexpr char kEmpty[] = "";
+    return sqlite3_bind_text64(stmt, index, text.empty() ? kEmpty : text.data(), text.size(),
+                               SQLITE_STATIC, SQLITE_UTF8);
+}
+
+// Keeps warnings to one readable line whatever bytes a key or message holds.
+std::string Printable(std::string_view text, std::size_t limit = 200) {
+    std::string out;
+    for (char c : text.substr(0, limit)) {
+        const auto u = static_cast<unsigned char>(c);
+        out += (u < 0x20 || u == 0x7f) ? ' ' : c;
+    }
+    if (text.size() > limit) out += "...";
+    return out;
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &utc);
+    return buf;
+}
+
+bool Exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+fs::path WithSuffix(const fs::path& p, const char* suffix) {
+    fs::path out = p;
+    out += suffix;
+    return out;
+}
+
+constexpr const char* kCompanions[] = {"-shm", "-wal", ""};
+
+// Codes that mean the bytes on disk are bad, as opposed to the file being
+// locked, read-only or the disk full, where moving a good file aside would
+// throw away the player's data for nothing.
+bool IsDamage(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+        case SQLITE_SCHEMA:
+        case SQLITE_ERROR:
+        case SQLITE_MISMATCH:
+        case SQLITE_CONSTRAINT:
+        case SQLITE_RANGE:
+            return true;
+        case SQLITE_IOERR:
+            return rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ;
+        default:
+            return false;
+    }
+}
+
+// Renames the file and its -wal/-shm to a name no earlier move has used.
+// Companions go first so a stale WAL can never be replayed into the fresh file.
+bool MoveAside(const fs::path& file, fs::path& target, std::string& error) {
+    const std::string stamp = UtcStamp();
+    for (int n = 1;; ++n) {
+        target = file;
+        target += ".corrupt-" + stamp + (n > 1 ? "-" + std::to_string(n) : std::string());
+        bool taken = false;
+        for (const char* suffix : kCompanions) taken = taken || Exists(WithSuffix(target, suffix));
+        if (!taken) break;
+    }
+    for (const char* suffix : kCompanions) {
+        const fs::path from = WithSuffix(file, suffix);
+        if (!Exists(from)) continue;
+        std::error_code ec;
+        fs::rename(from, WithSuffix(target, suffix), ec);
+        if (ec) {
+            error = "renaming " + from.string() + " failed: " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+struct SqliteStore::OpenError {
+    bool damaged = false;  // true: the file is unusable and may be moved aside
+    std::string what;
+};
+
+struct SqliteStore::Statements {
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* removeAll = nullptr;
+
+    ~Statements() {
+        for (sqlite3_stmt* s : {begin, commit, rollback, upsert, remove, removeAll}) sqlite3_finalize(s);
+    }
+
+    int Prepare(sqlite3* db) {
+        const std::pair<sqlite3_stmt**, const char*> all[] = {
+            {&begin, "BEGIN IMMEDIATE"},
+            {&commit, "COMMIT"},
+            {&rollback, "ROLLBACK"},
+            {&upsert,
+             "INSERT INTO kv(key, kind, value) VALUES(?1, ?2, ?3) "
+             "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+            {&remove, "DELETE FROM kv WHERE key = ?1"},
+            {&removeAll, "DELETE FROM kv"},
+        };
+        for (const auto& [slot, sql] : all) {
+            const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr);
+            if (rc != SQLITE_OK) return rc;
+        }
+        return SQLITE_OK;
+    }
+};
+
+namespace {
+
+// First column of the first row as text; rows after it are ignored.
+int QueryText(sqlite3* db, const char* sql, std::string& out) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        out.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+        rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+        out.clear();
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+// The kv table must look exactly as kCreateSchema made it.
+bool HasExpectedColumns(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA table_info(kv)", -1, &stmt, nullptr) != SQLITE_OK) return false;
+    struct Column {
+        const char* name;
+        const char* type;
+        int notNull;
+        int pk;
+    };
+    static constexpr Column kExpected[] = {
+        {"key", "TEXT", 1, 1}, {"kind", "INTEGER", 1, 0}, {"value", "", 0, 0}};
+    std::size_t count = 0;
+    bool ok = true;
+    while (ok && sqlite3_step(stmt) == SQLITE_ROW) {
+        if (count >= std::size(kExpected)) {
+            ok = false;
+            break;
+        }
+        const Column& want = kExpected[count++];
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+        ok = name && type && sqlite3_stricmp(name, want.name) == 0 &&
+             sqlite3_stricmp(type, want.type) == 0 && sqlite3_column_int(stmt, 3) == want.notNull &&
+             sqlite3_column_int(stmt, 5) == want.pk;
+    }
+    sqlite3_finalize(stmt);
+    return ok && count == std::size(kExpected);
+}
+
+}  // namespace
+
+bool SqliteStore::LoadCache(sqlite3* db, const std::string& name, Cache& cache,
+                            std::string& skipped) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM kv", -1, &stmt, nullptr) != SQLITE_OK)
+        return false;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+        const bool keyOk = sqlite3_column_type(stmt, 0) == SQLITE_TEXT;
+        const sqlite3_int64 kind = sqlite3_column_int64(stmt, 1);
+        const int type = sqlite3_column_type(stmt, 2);
+        const sqlite3_int64 asInt = sqlite3_column_int64(stmt, 2);
+        bool ok = keyOk && sqlite3_column_type(stmt, 1) == SQLITE_INTEGER;
+        if (ok && kind == kKindInt && type == SQLITE_INTEGER && asInt >= INT_MIN && asInt <= INT_MAX) {
+            cache.insert_or_assign(std::move(key), static_cast<int>(asInt));
+        } else if (ok && kind == kKindFloat && type == SQLITE_FLOAT) {
+            cache.insert_or_assign(std::move(key), static_cast<float>(sqlite3_column_double(stmt, 2)));
+        } else if (ok && kind == kKindFloat && type == SQLITE_NULL) {
+            // SQLite stores NaN as NULL.
+            cache.insert_or_assign(std::move(key), std::numeric_limits<float>::quiet_NaN());
+        } else if (ok && kind == kKindString && type == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+            cache.insert_or_assign(std::move(key), std::string(text ? text : "",
+                                                               static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2))));
+        } else {
+            skipped += "SqliteStore: " + name + ": skipped key \"" + Printable(key) +
+                       "\" with unknown kind " + std::to_string(kind) + " or mismatched value\n";
+        }
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::TryOpen(const std::string& path, bool inMemory,
+                                                  std::ostream& warnings, OpenError& error) {
+    sqlite3* raw = nullptr;
+    const int openRc = sqlite3_open_v2(inMemory ? ":memory:" : path.c_str(), &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    DbHandle db(raw);
+    auto fail = [&](int rc, const std::string& step) {
+        error.damaged = IsDamage(rc);
+        error.what = step + ": " + (db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc));
+        return nullptr;
+    };
+    auto damaged = [&](const std::string& why) {
+        error.damaged = true;
+        error.what = why;
+        return nullptr;
+    };
+    if (openRc != SQLITE_OK) return fail(openRc, "open");
+    sqlite3_extended_result_codes(db.get(), 1);
+    if (sqlite3_db_readonly(db.get(), "main") == 1) {
+        error.damaged = false;
+        error.what = "the file is read-only";
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db.get(), 2000);
+
+    // Until the file is accepted, closing must not checkpoint a WAL into it:
+    // a file we move aside should keep the bytes it had.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    std::string text;
+    int rc;
+    if ((rc = QueryText(db.get(), "PRAGMA quick_check", text)) != SQLITE_OK) return fail(rc, "quick_check");
+    if (text != "ok") return damaged("quick_check: " + Printable(text));
+
+    if ((rc = QueryText(db.get(), "PRAGMA user_version", text)) != SQLITE_OK) return fail(rc, "user_version");
+    const int version = std::atoi(text.c_str());
+    if ((rc = QueryText(db.get(), "SELECT count(*) FROM sqlite_schema", text)) != SQLITE_OK)
+        return fail(rc, "schema");
+    const bool empty = text == "0";
+    if (version == 0 && !empty) return damaged("it holds another program's tables");
+    if (version > kSchemaVersion)
+        return damaged("it was written by a newer version (schema " + std::to_string(version) + ")");
+    if (version != 0 && !HasExpectedColumns(db.get()))
+        return damaged("table kv is missing or has unexpected columns");
+    // Older schema versions would be migrated here; 1 is the first.
+
+    if (inMemory) {
+        if ((rc = sqlite3_exec(db.get(), "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr)) != SQLITE_OK)
+            return fail(rc, "temp_store");
+    } else {
+        if ((rc = QueryText(db.get(), "PRAGMA journal_mode = WAL", text)) != SQLITE_OK)
+            return fail(rc, "journal_mode");
+        if (sqlite3_stricmp(text.c_str(), "wal") != 0) {
+            error.damaged = false;
+            error.what = "could not switch to WAL (got \"" + Printable(text) + "\")";
+            return nullptr;
+        }
+        if ((rc = sqlite3_exec(db.get(), "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+            return fail(rc, "synchronous");
+    }
+
+    if (version == 0) {
+        if ((rc = sqlite3_exec(db.get(), kCreateSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+            fail(rc, "creating tables");
+            sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+            return nullptr;
+        }
+    }
+
+    Cache cache;
+    std::string skipped;
+    if (!LoadCache(db.get(), path, cache, skipped)) return fail(sqlite3_errcode(db.get()), "reading rows");
+
+    auto stmts = std::make_unique<Statements>();
+    if ((rc = stmts->Prepare(db.get())) != SQLITE_OK) return fail(rc, "preparing statements");
+
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    warnings << skipped;
+    return std::unique_ptr<SqliteStore>(
+        new SqliteStore(db.release(), std::move(stmts), std::move(cache), path, warnings));
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, std::ostream& warnings) {
+    const std::string name = file.string();
+    std::error_code ec;
+    if (file.has_parent_path()) {
+        fs::create_directories(file.parent_path(), ec);
+        if (ec) {
+            warnings << "SqliteStore: cannot create directory " << file.parent_path().string() << ": "
+                     << ec.message() << '\n';
+            return nullptr;
+        }
+    }
+    if (Exists(file) && !fs::is_regular_file(file, ec)) {
+        warnings << "SqliteStore: cannot open " << name << ": not a regular file\n";
+        return nullptr;
+    }
+
+    OpenError first;
+    if (auto store = TryOpen(name, false, warnings, first)) return store;
+    if (!first.damaged) {
+        warnings << "SqliteStore: cannot open " << name << ": " << Printable(first.what) << '\n';
+        return nullptr;
+    }
+
+    fs::path moved;
+    std::string moveError;
+    if (!MoveAside(file, moved, moveError)) {
+        warnings << "SqliteStore: " << name << " is unreadable (" << Printable(first.what)
+                 << ") and could not be moved aside: " << moveError << '\n';
+        return nullptr;
+    }
+    OpenError fresh;
+    auto store = TryOpen(name, false, warnings, fresh);
+    if (!store) {
+        warnings << "SqliteStore: moved unreadable " << name << " to " << moved.string()
+                 << " but could not create a fresh store: " << Printable(fresh.what) << '\n';
+        return nullptr;
+    }
+    warnings << "SqliteStore: " << name << " was unreadable (" << Printable(first.what) << "); moved it to "
+             << moved.string() << " and started a fresh store\n";
+    return store;
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::OpenInMemory(std::ostream& warnings) {
+    OpenError error;
+    auto store = TryOpen(":memory:", true, warnings, error);
+    if (!store) warnings << "SqliteStore: cannot open an in-memory store: " << Printable(error.what) << '\n';
+    return store;
+}
+
+SqliteStore::SqliteStore(sqlite3* db, std::unique_ptr<Statements> statements, Cache cache,
+                         std::string name, std::ostream& warnings)
+    : db_(db), stmts_(std::move(statements)), name_(std::move(name)), warnings_(&warnings),
+      cache_(std::move(cache)) {}
+
+SqliteStore::~SqliteStore() {
+    // Unflushed writes are dropped on purpose, as a killed process would drop them.
+    RollbackIfOpen();
+    stmts_.reset();
+    sqlite3_close_v2(db_);
+}
+
+int SqliteStore::GetInt(std::string_view key, int defaultValue) const {
+    const auto it = cache_.find(key);
+    if (it == cache_.end()) return defaultValue;
+    const int* v = std::get_if<int>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+float SqliteStore::GetFloat(std::string_view key, float defaultValue) const {
+    const auto it = cache_.find(key);
+    if (it == cache_.end()) return defaultValue;
+    const float* v = std::get_if<float>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+std::string SqliteStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    const auto it = cache_.find(key);
+    if (it != cache_.end()) {
+        if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+    }
+    return std::string(defaultValue);
+}
+
+void SqliteStore::SetInt(std::string_view key, int value) { Write(key, value); }
+void SqliteStore::SetFloat(std::string_view key, float value) { Write(key, value); }
+void SqliteStore::SetString(std::string_view key, std::string_view value) { Write(key, std::string(value)); }
+
+bool SqliteStore::HasKey(std::string_view key) const { return cache_.find(key) != cache_.end(); }
+
+void SqliteStore::Write(std::string_view key, Value value) {
+    auto it = cache_.find(key);
+    if (it != cache_.end() && it->second.index() == value.index()) {
+        // Bitwise for floats, so 0.0 vs -0.0 and NaN still get written.
+        const bool same = std::holds_alternative<float>(value)
+                              ? std::bit_cast<std::uint32_t>(std::get<float>(value)) ==
+                                    std::bit_cast<std::uint32_t>(std::get<float>(it->second))
+                              : value == it->second;
+        if (same) return;  // games re-set the same prefs every frame
+    }
+    if (it == cache_.end())
+        it = cache_.emplace(std::string(key), std::move(value)).first;
+    else
+        it->second = std::move(value);
+    if (needsRewrite_) return;
+    if (!BeginIfNeeded() || !Upsert(it->first, it->second)) MarkFailed("saving a value");
+}
+
+void SqliteStore::DeleteKey(std::string_view key) {
+    const auto it = cache_.find(key);
+    if (it == cache_.end()) return;
+    cache_.erase(it);
+    if (needsRewrite_) return;
+    bool ok = BeginIfNeeded() && BindText(stmts_->remove, 1, key) == SQLITE_OK &&
+              Run(stmts_->remove) == SQLITE_DONE;
+    if (!ok) MarkFailed("deleting a key");
+}
+
+void SqliteStore::DeleteAll() {
+    cache_.clear();
+    if (needsRewrite_) return;
+    // Runs even on an empty cache: it also clears rows that were skipped at open.
+    if (!BeginIfNeeded() || Run(stmts_->removeAll) != SQLITE_DONE) MarkFailed("deleting all keys");
+}
+
+bool SqliteStore::Flush() {
+    if (needsRewrite_) return RewriteFromCache();
+    if (sqlite3_get_autocommit(db_)) return true;
+    if (Run(stmts_->commit) == SQLITE_DONE) return true;
+    *warnings_ << "SqliteStore: " << name_ << ": flush failed (" << Printable(sqlite3_errmsg(db_))
+               << "); values stay in memory and the next flush retries\n";
+    RollbackIfOpen();
+    needsRewrite_ = true;
+    return false;
+}
+
+bool SqliteStore::BeginIfNeeded() {
+    return !sqlite3_get_autocommit(db_) || Run(stmts_->begin) == SQLITE_DONE;
+}
+
+bool SqliteStore::Upsert(std::string_view key, const Value& value) {
+    sqlite3_stmt* s = stmts_->upsert;
+    int rc = BindText(s, 1, key);
+    if (const int* i = std::get_if<int>(&value)) {
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(s, 2, kKindInt);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(s, 3, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(s, 2, kKindFloat);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_double(s, 3, *f);  // NaN is stored as NULL
+    } else {
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(s, 2, kKindString);
+        if (rc == SQLITE_OK) rc = BindText(s, 3, std::get<std::string>(value));
+    }
+    if (rc != SQLITE_OK) {
+        sqlite3_clear_bindings(s);
+        return false;
+    }
+    return Run(s) == SQLITE_DONE;
+}
+
+void SqliteStore::MarkFailed(const char* what) {
+    if (!needsRewrite_) {
+        *warnings_ << "SqliteStore: " << name_ << ": " << what << " failed (" << Printable(sqlite3_errmsg(db_))
+                   << "); keeping it in memory until the next flush\n";
+    }
+    needsRewrite_ = true;
+}
+
+bool SqliteStore::RewriteFromCache() {
+    RollbackIfOpen();
+    bool ok = Run(stmts_->begin) == SQLITE_DONE && Run(stmts_->removeAll) == SQLITE_DONE;
+    for (auto it = cache_.begin(); ok && it != cache_.end(); ++it) ok = Upsert(it->first, it->second);
+    if (ok) ok = Run(stmts_->commit) == SQLITE_DONE;
+    if (!ok) {
+        *warnings_ << "SqliteStore: " << name_ << ": flush failed (" << Printable(sqlite3_errmsg(db_))
+                   << "); values stay in memory and the next flush retries\n";
+        RollbackIfOpen();
+        return false;
+    }
+    needsRewrite_ = false;
+    return true;
+}
+
+void SqliteStore::RollbackIfOpen() {
+    if (!sqlite3_get_autocommit(db_)) Run(stmts_->rollback);
+}
+
+}  // namespace brim

@@ -1,0 +1,100 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "engine/core/KeyValueStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace brim {
+
+// Player prefs in one SQLite file (WAL, synchronous=NORMAL).
+//
+// Reads come from a cache loaded at open. Writes update the cache at once and
+// join an open transaction that Flush() commits. After Flush() returns true the
+// data survives the process being killed; a power cut may still drop the last
+// few flushes, but never leaves a half-written store.
+//
+// The destructor does NOT flush: writes made since the last Flush() are lost,
+// exactly as if the process had been killed. Call Flush() yourself, e.g. when
+// the game goes to the background.
+//
+// A key holds one kind of value. Reading it as another kind returns the
+// default; setting it as another kind replaces the kind.
+//
+// Not thread-safe; use from one thread.
+class SqliteStore final : public KeyValueStore {
+public:
+    // Opens or creates `file`, making parent directories as needed. A file that
+    // is corrupt or was written with a schema we cannot read is renamed to
+    // `<file>.corrupt-<UTC timestamp>` (with its -wal/-shm) and a fresh store is
+    // started, with one line on `warnings`. Returns nullptr, after a warning,
+    // only when no usable store can be had at that path (unwritable directory,
+    // file locked or read-only). `warnings` must outlive the store: later
+    // write failures are reported there too.
+    static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file,
+                                             std::ostream& warnings);
+
+    // A store that never touches disk, for headless runs and tests; Flush()
+    // succeeds but nothing outlives the object.
+    static std::unique_ptr<SqliteStore> OpenInMemory(std::ostream& warnings);
+
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    int GetInt(std::string_view key, int defaultValue = 0) const override;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
+
+    void SetInt(std::string_view key, int value) override;
+    void SetFloat(std::string_view key, float value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+
+    bool HasKey(std::string_view key) const override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+
+    // Commits pending writes. On failure (disk full, I/O error) writes a
+    // warning and returns false; the cache keeps every value and the next
+    // Flush() tries again from it.
+    bool Flush() override;
+
+private:
+    using Value = std::variant<int, float, std::string>;
+    using Cache = std::map<std::string, Value, std::less<>>;
+    struct Statements;
+    struct OpenError;
+
+    SqliteStore(sqlite3* db, std::unique_ptr<Statements> statements, Cache cache,
+                std::string name, std::ostream& warnings);
+
+    static std::unique_ptr<SqliteStore> TryOpen(const std::string& path, bool inMemory,
+                                                std::ostream& warnings, OpenError& error);
+    static bool LoadCache(sqlite3* db, const std::string& name, Cache& cache,
+                          std::string& skipped);
+
+    void Write(std::string_view key, Value value);
+    bool BeginIfNeeded();
+    bool Upsert(std::string_view key, const Value& value);
+    void MarkFailed(const char* what);
+    bool RewriteFromCache();
+    void RollbackIfOpen();
+
+    sqlite3* db_;
+    std::unique_ptr<Statements> stmts_;
+    std::string name_;
+    std::ostream* warnings_;
+    Cache cache_;
+    // Set when the file may no longer match the cache; Flush() then rewrites
+    // every row from the cache instead of committing the open transaction.
+    bool needsRewrite_ = false;
+};
+
+}  // namespace brim
