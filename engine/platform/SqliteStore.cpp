@@ -4,7 +4,6 @@
 
 #include <bit>
 #include <climits>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -26,7 +25,7 @@ enum Kind : int { kKindInt = 1, kKindFloat = 2, kKindString = 3 };
 constexpr const char* kCreateSchema =
     "BEGIN IMMEDIATE;"
     "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
-    "PRAGMA user_version = 1;"
+    "PRAGMA user_version = 1;"  // kSchemaVersion
     "COMMIT;";
 
 struct DbCloser {
@@ -153,9 +152,7 @@ struct SqliteStore::Statements {
             {&begin, "BEGIN IMMEDIATE"},
             {&commit, "COMMIT"},
             {&rollback, "ROLLBACK"},
-            {&upsert,
-             "INSERT INTO kv(key, kind, value) VALUES(?1, ?2, ?3) "
-             "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+            {&upsert, "INSERT OR REPLACE INTO kv(key, kind, value) VALUES(?1, ?2, ?3)"},
             {&remove, "DELETE FROM kv WHERE key = ?1"},
             {&removeAll, "DELETE FROM kv"},
         };
@@ -225,14 +222,19 @@ bool SqliteStore::LoadCache(sqlite3* db, const std::string& name, Cache& cache,
     if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM kv", -1, &stmt, nullptr) != SQLITE_OK)
         return false;
     int rc;
+    auto text = [stmt](int column) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+    };
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
-        const bool keyOk = sqlite3_column_type(stmt, 0) == SQLITE_TEXT;
-        const sqlite3_int64 kind = sqlite3_column_int64(stmt, 1);
+        // Types first: reading a column as another type may convert it.
+        const int keyType = sqlite3_column_type(stmt, 0);
+        const int kindType = sqlite3_column_type(stmt, 1);
         const int type = sqlite3_column_type(stmt, 2);
-        const sqlite3_int64 asInt = sqlite3_column_int64(stmt, 2);
-        bool ok = keyOk && sqlite3_column_type(stmt, 1) == SQLITE_INTEGER;
+        const sqlite3_int64 kind = kindType == SQLITE_INTEGER ? sqlite3_column_int64(stmt, 1) : 0;
+        std::string key = keyType == SQLITE_TEXT ? text(0) : std::string("(not text)");
+        const bool ok = keyType == SQLITE_TEXT && kindType == SQLITE_INTEGER;
+        const sqlite3_int64 asInt = type == SQLITE_INTEGER ? sqlite3_column_int64(stmt, 2) : 0;
         if (ok && kind == kKindInt && type == SQLITE_INTEGER && asInt >= INT_MIN && asInt <= INT_MAX) {
             cache.insert_or_assign(std::move(key), static_cast<int>(asInt));
         } else if (ok && kind == kKindFloat && type == SQLITE_FLOAT) {
@@ -241,12 +243,10 @@ bool SqliteStore::LoadCache(sqlite3* db, const std::string& name, Cache& cache,
             // SQLite stores NaN as NULL.
             cache.insert_or_assign(std::move(key), std::numeric_limits<float>::quiet_NaN());
         } else if (ok && kind == kKindString && type == SQLITE_TEXT) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-            cache.insert_or_assign(std::move(key), std::string(text ? text : "",
-                                                               static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2))));
+            cache.insert_or_assign(std::move(key), text(2));
         } else {
-            skipped += "SqliteStore: " + name + ": skipped key \"" + Printable(key) +
-                       "\" with unknown kind " + std::to_string(kind) + " or mismatched value\n";
+            skipped += "SqliteStore: " + name + ": skipped key \"" + Printable(key) + "\" (kind " +
+                       std::to_string(kind) + ", unknown or not matching its value)\n";
         }
     }
     sqlite3_finalize(stmt);
@@ -276,7 +276,9 @@ std::unique_ptr<SqliteStore> SqliteStore::TryOpen(const std::string& path, bool 
         error.what = "the file is read-only";
         return nullptr;
     }
-    sqlite3_busy_timeout(db.get(), 2000);
+    // Only another program (a backup tool, a second copy of the game) can hold
+    // the lock; wait briefly, then report it rather than stall the game.
+    sqlite3_busy_timeout(db.get(), 500);
 
     // Until the file is accepted, closing must not checkpoint a WAL into it:
     // a file we move aside should keep the bytes it had.
@@ -289,7 +291,7 @@ std::unique_ptr<SqliteStore> SqliteStore::TryOpen(const std::string& path, bool 
 
     if ((rc = QueryText(db.get(), "PRAGMA user_version", text)) != SQLITE_OK) return fail(rc, "user_version");
     const int version = std::atoi(text.c_str());
-    if ((rc = QueryText(db.get(), "SELECT count(*) FROM sqlite_schema", text)) != SQLITE_OK)
+    if ((rc = QueryText(db.get(), "SELECT count(*) FROM sqlite_master", text)) != SQLITE_OK)
         return fail(rc, "schema");
     const bool empty = text == "0";
     if (version == 0 && !empty) return damaged("it holds another program's tables");

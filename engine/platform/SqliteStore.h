@@ -34,7 +34,8 @@ public:
     // Opens or creates `file`, making parent directories as needed. A file that
     // is corrupt or was written with a schema we cannot read is renamed to
     // `<file>.corrupt-<UTC timestamp>` (with its -wal/-shm) and a fresh store is
-    // started, with one line on `warnings`. Returns nullptr, after a warning,
+    // started, with one line on `warnings`. Rows of an unknown kind are skipped
+    // with a warning each; the rest load. Returns nullptr, after a warning,
     // only when no usable store can be had at that path (unwritable directory,
     // file locked or read-only). `warnings` must outlive the store: later
     // write failures are reported there too.

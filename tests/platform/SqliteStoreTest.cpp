@@ -4,18 +4,17 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -37,11 +36,9 @@ public:
     }
     ~TempDir() {
         std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(path_, ec);
     }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
+    TempDir(const TempDir&) = delete;  // two owners would both delete it
     const fs::path& path() const { return path_; }
 
 private:
@@ -59,26 +56,15 @@ void WriteBytes(const fs::path& p, const std::string& bytes) {
 }
 
 // Runs SQL on the file behind the store's back, as another program would.
-void RawExec(const fs::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* err = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
-    const std::string message = err ? err : "";
-    sqlite3_free(err);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
-}
-
-std::string RawQuery(const fs::path& file, const char* sql) {
+// Returns the first column of the last row, or "error: ..." on failure.
+std::string Raw(const fs::path& file, const std::string& sql) {
     sqlite3* db = nullptr;
     std::string out;
-    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
-            out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        sqlite3_finalize(stmt);
-    }
+    char* err = nullptr;
+    auto keep = [](void* o, int, char** cols, char**) { *static_cast<std::string*>(o) = cols[0] ? cols[0] : ""; return 0; };
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK || sqlite3_exec(db, sql.c_str(), keep, &out, &err) != SQLITE_OK)
+        out = std::string("error: ") + (err ? err : sqlite3_errmsg(db));
+    sqlite3_free(err);
     sqlite3_close(db);
     return out;
 }
@@ -102,36 +88,38 @@ std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
 class StoreFileTest : public ::testing::Test {
 protected:
-    std::unique_ptr<SqliteStore> Open() {
-        auto store = SqliteStore::Open(file_, warnings_);
-        EXPECT_NE(store, nullptr) << warnings_.str();
-        return store;
+    // Drops the current store without flushing, as a killed process would, and opens the file again.
+    void Reopen() {
+        store_.reset();
+        store_ = SqliteStore::Open(file_, warnings_);
+        ASSERT_NE(store_, nullptr) << warnings_.str();
     }
 
     TempDir dir_;
     fs::path file_ = dir_.path() / "save" / "prefs.db";
     std::ostringstream warnings_;
+    std::unique_ptr<SqliteStore> store_;
 };
+
+#define REOPEN() ASSERT_NO_FATAL_FAILURE(Reopen())
 
 // ---- Behaviour shared by the file and in-memory stores ----
 
-class StoreBehaviourTest : public ::testing::TestWithParam<bool> {
+class StoreBehaviourTest : public StoreFileTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
-        store_ = GetParam() ? SqliteStore::OpenInMemory(warnings_) : SqliteStore::Open(dir_.path() / "p.db", warnings_);
+        if (!GetParam()) return Reopen();
+        store_ = SqliteStore::OpenInMemory(warnings_);
         ASSERT_NE(store_, nullptr) << warnings_.str();
     }
-    TempDir dir_;
-    std::ostringstream warnings_;
-    std::unique_ptr<SqliteStore> store_;
 };
 
 TEST_P(StoreBehaviourTest, MissingKeysReturnTheGivenDefaults) {
     EXPECT_EQ(store_->GetInt("missing"), 0);
-    EXPECT_EQ(store_->GetInt("missing", -7), -7);
     EXPECT_EQ(store_->GetFloat("missing"), 0.0f);
-    EXPECT_EQ(store_->GetFloat("missing", 2.5f), 2.5f);
     EXPECT_EQ(store_->GetString("missing"), "");
+    EXPECT_EQ(store_->GetInt("missing", -7), -7);
+    EXPECT_EQ(store_->GetFloat("missing", 2.5f), 2.5f);
     EXPECT_EQ(store_->GetString("missing", "fallback"), "fallback");
     EXPECT_FALSE(store_->HasKey("missing"));
     EXPECT_TRUE(store_->Flush());
@@ -139,13 +127,7 @@ TEST_P(StoreBehaviourTest, MissingKeysReturnTheGivenDefaults) {
 }
 
 TEST_P(StoreBehaviourTest, ReadingAnotherKindReturnsTheDefaultAndSettingReplacesTheKind) {
-    struct Case {
-        const char* name;
-        std::function<void(SqliteStore&)> set;
-        int asInt;
-        float asFloat;
-        const char* asString;
-    };
+    struct Case { const char* name; void (*set)(SqliteStore&); int asInt; float asFloat; const char* asString; };
     // -1 / -1.5f / "dflt" are the defaults passed in, so a match means "no value of that kind".
     const Case cases[] = {
         {"int", [](SqliteStore& s) { s.SetInt("k", 42); }, 42, -1.5f, "dflt"},
@@ -170,16 +152,12 @@ TEST_P(StoreBehaviourTest, ReadingAnotherKindReturnsTheDefaultAndSettingReplaces
 TEST_P(StoreBehaviourTest, DeleteKeyAndDeleteAllRemoveOnlyWhatTheySay) {
     store_->SetInt("a", 1);
     store_->SetFloat("b", 2.0f);
-    store_->SetString("c", "three");
     store_->DeleteKey("b");
     store_->DeleteKey("never-set");
-    EXPECT_TRUE(store_->HasKey("a"));
-    EXPECT_FALSE(store_->HasKey("b"));
+    EXPECT_EQ(store_->GetInt("a"), 1);
     EXPECT_EQ(store_->GetFloat("b", 9.0f), 9.0f);
-    EXPECT_EQ(store_->GetString("c"), "three");
     store_->DeleteAll();
     EXPECT_FALSE(store_->HasKey("a"));
-    EXPECT_FALSE(store_->HasKey("c"));
     store_->SetInt("a", 5);  // usable after DeleteAll
     EXPECT_EQ(store_->GetInt("a"), 5);
     EXPECT_TRUE(store_->Flush());
@@ -191,251 +169,131 @@ INSTANTIATE_TEST_SUITE_P(Backends, StoreBehaviourTest, ::testing::Values(false, 
 // ---- Persistence ----
 
 TEST_F(StoreFileTest, EveryKindRoundTripsExactlyAcrossReopen) {
-    const std::string withNul("a\0b", 3);
-    const std::string big(64 * 1024, 'z');
-    const std::vector<std::pair<std::string, int>> ints = {
-        {"zero", 0}, {"minus one", -1}, {"max", INT_MAX}, {"min", INT_MIN}};
+    using Limits = std::numeric_limits<float>;
+    const std::vector<std::pair<std::string, int>> ints = {{"zero", 0}, {"minus one", -1}, {"max", INT_MAX}, {"min", INT_MIN}};
     const std::vector<std::pair<std::string, float>> floats = {
-        {"tenth", 0.1f},
-        {"negative zero", -0.0f},
-        {"denormal", std::numeric_limits<float>::denorm_min()},
-        {"largest", std::numeric_limits<float>::max()},
-        {"lowest", std::numeric_limits<float>::lowest()},
-        {"tiny", 1e-30f},
-        {"infinity", std::numeric_limits<float>::infinity()},
-        {"minus infinity", -std::numeric_limits<float>::infinity()},
-        {"third", 1.0f / 3.0f}};
+        {"tenth", 0.1f},          {"negative zero", -0.0f},  {"denormal", Limits::denorm_min()},
+        {"largest", Limits::max()}, {"lowest", Limits::lowest()}, {"tiny", 1e-30f},
+        {"inf", Limits::infinity()}, {"-inf", -Limits::infinity()}, {"third", 1.0f / 3.0f}};
     const std::vector<std::pair<std::string, std::string>> strings = {
         {"utf8", "Brimhaul — Straße ✓ 速度 🚗"},
-        {"nul", withNul},
+        {"nul", std::string("a\0b", 3)},
         {std::string("key\0nul", 7), "key with a NUL"},
-        {"big", big}};
-    {
-        auto store = Open();
-        ASSERT_NE(store, nullptr);
-        for (const auto& [k, v] : ints) store->SetInt(k, v);
-        for (const auto& [k, v] : floats) store->SetFloat(k + " f", v);
-        for (const auto& [k, v] : strings) store->SetString(k, v);
-        store->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
-        // Default-constructed views have a null data pointer.
-        store->SetString(std::string_view{}, "the empty key");
-        store->SetString("empty value", std::string_view{});
-        ASSERT_TRUE(store->Flush());
-    }
-    auto store = Open();
-    ASSERT_NE(store, nullptr);
-    for (const auto& [k, v] : ints) EXPECT_EQ(store->GetInt(k, 12345), v) << k;
-    for (const auto& [k, v] : floats) EXPECT_EQ(Bits(store->GetFloat(k + " f", 12345.0f)), Bits(v)) << k;
-    for (const auto& [k, v] : strings) {
-        EXPECT_TRUE(store->HasKey(k)) << k;
-        EXPECT_EQ(store->GetString(k, "missing"), v) << k;
-    }
-    EXPECT_TRUE(std::isnan(store->GetFloat("nan")));
-    EXPECT_EQ(store->GetString("", "missing"), "the empty key");
-    EXPECT_TRUE(store->HasKey("empty value"));
-    EXPECT_EQ(store->GetString("empty value", "missing"), "");
-    EXPECT_EQ(store->GetString("key"), "") << "a key with a NUL must not collide with its prefix";
+        {"big", std::string(64 * 1024, 'z')}};
+    REOPEN();
+    // Seed each key with another kind first, so replacing a kind must persist too;
+    // +0.0 under -0.0 checks that equal-looking floats are still written.
+    for (const auto& [k, v] : ints) store_->SetString(k, "was a string");
+    for (const auto& [k, v] : floats) store_->SetFloat(k + " f", 0.0f);
+    for (const auto& [k, v] : strings) store_->SetInt(k, 1);
+    ASSERT_TRUE(store_->Flush());
+    for (const auto& [k, v] : ints) store_->SetInt(k, v);
+    for (const auto& [k, v] : floats) store_->SetFloat(k + " f", v);
+    for (const auto& [k, v] : strings) store_->SetString(k, v);
+    store_->SetFloat("nan", Limits::quiet_NaN());
+    // Default-constructed views have a null data pointer.
+    store_->SetString(std::string_view{}, "the empty key");
+    store_->SetString("empty value", std::string_view{});
+    ASSERT_TRUE(store_->Flush());
+
+    REOPEN();
+    for (const auto& [k, v] : ints) EXPECT_EQ(store_->GetInt(k, 12345), v) << k;
+    for (const auto& [k, v] : ints) EXPECT_EQ(store_->GetString(k, "none"), "none") << k;
+    for (const auto& [k, v] : floats) EXPECT_EQ(Bits(store_->GetFloat(k + " f", 12345.0f)), Bits(v)) << k;
+    for (const auto& [k, v] : strings) EXPECT_EQ(store_->GetString(k, "missing"), v) << k;
+    EXPECT_TRUE(std::isnan(store_->GetFloat("nan")));
+    EXPECT_EQ(store_->GetString("", "missing"), "the empty key");
+    EXPECT_EQ(store_->GetString("empty value", "missing"), "");
+    EXPECT_FALSE(store_->HasKey("key")) << "a key with a NUL must not collide with its prefix";
     EXPECT_EQ(warnings_.str(), "");
 }
 
-TEST_F(StoreFileTest, OnlyFlushedWritesSurviveReopen) {
-    {
-        auto store = Open();
-        ASSERT_NE(store, nullptr);
-        store->SetInt("level", 1);
-        store->SetString("name", "rook");
-        ASSERT_TRUE(store->Flush());
-        store->SetInt("level", 2);
-        store->SetFloat("new", 1.0f);
-        store->DeleteKey("name");
-    }  // destroyed without a flush
-    auto store = Open();
-    ASSERT_NE(store, nullptr);
-    EXPECT_EQ(store->GetInt("level"), 1);
-    EXPECT_EQ(store->GetString("name"), "rook");
-    EXPECT_FALSE(store->HasKey("new"));
-}
-
-TEST_F(StoreFileTest, DeletesPersistOnlyOnceFlushed) {
-    {
-        auto store = Open();
-        ASSERT_NE(store, nullptr);
-        store->SetInt("a", 1);
-        store->SetInt("b", 2);
-        store->SetInt("c", 3);
-        ASSERT_TRUE(store->Flush());
-        store->DeleteKey("b");
-    }
-    {
-        auto store = Open();
-        ASSERT_NE(store, nullptr);
-        EXPECT_EQ(store->GetInt("b"), 2) << "unflushed delete must be lost";
-        store->DeleteKey("b");
-        ASSERT_TRUE(store->Flush());
-    }
-    {
-        auto store = Open();
-        ASSERT_NE(store, nullptr);
-        EXPECT_FALSE(store->HasKey("b"));
-        EXPECT_EQ(store->GetInt("a"), 1);
-        EXPECT_EQ(store->GetInt("c"), 3);
-        store->DeleteAll();
-        store->SetString("after", "x");
-        ASSERT_TRUE(store->Flush());
-    }
-    auto store = Open();
-    ASSERT_NE(store, nullptr);
-    EXPECT_FALSE(store->HasKey("a"));
-    EXPECT_FALSE(store->HasKey("c"));
-    EXPECT_EQ(store->GetString("after"), "x");
-}
-
-TEST_F(StoreFileTest, KindReplacedAndRewrittenValuesPersist) {
-    {
-        auto store = Open();
-        ASSERT_NE(store, nullptr);
-        store->SetInt("slot", 7);
-        store->SetFloat("zero", 0.0f);
-        ASSERT_TRUE(store->Flush());
-        store->SetString("slot", "seven");
-        store->SetFloat("zero", -0.0f);  // equal as a float, different bits
-        ASSERT_TRUE(store->Flush());
-    }
-    auto store = Open();
-    ASSERT_NE(store, nullptr);
-    EXPECT_EQ(store->GetInt("slot", -1), -1);
-    EXPECT_EQ(store->GetString("slot"), "seven");
-    EXPECT_TRUE(std::signbit(store->GetFloat("zero", 1.0f)));
+TEST_F(StoreFileTest, OnlyFlushedWritesAndDeletesSurviveReopen) {
+    REOPEN();
+    for (const char* k : {"a", "b", "c", ""}) store_->SetInt(k, 1);
+    ASSERT_TRUE(store_->Flush());
+    store_->SetInt("a", 2);
+    store_->SetFloat("new", 1.0f);
+    store_->DeleteKey("b");
+    REOPEN();  // the writes since the flush are dropped
+    EXPECT_EQ(store_->GetInt("a"), 1);
+    EXPECT_FALSE(store_->HasKey("new"));
+    EXPECT_TRUE(store_->HasKey("b"));
+    store_->DeleteKey("b");
+    store_->DeleteKey(std::string_view{});  // null data pointer, same empty key
+    ASSERT_TRUE(store_->Flush());
+    REOPEN();
+    EXPECT_FALSE(store_->HasKey("b"));
+    EXPECT_FALSE(store_->HasKey(""));
+    EXPECT_TRUE(store_->HasKey("a"));
+    EXPECT_TRUE(store_->HasKey("c"));
+    store_->DeleteAll();
+    store_->SetString("after", "x");
+    ASSERT_TRUE(store_->Flush());
+    REOPEN();
+    EXPECT_FALSE(store_->HasKey("a"));
+    EXPECT_FALSE(store_->HasKey("c"));
+    EXPECT_EQ(store_->GetString("after"), "x");
 }
 
 TEST_F(StoreFileTest, SqlLookingKeysAndValuesAreStoredLiterally) {
-    const std::vector<std::string> texts = {
-        "'; DROP TABLE kv; --",
-        "\"); DELETE FROM kv; --",
-        "x' OR '1'='1",
-        "?1",
-        ":key",
-        "it's \"quoted\"",
-        "%_\\",
-    };
-    {
-        auto store = Open();
-        ASSERT_NE(store, nullptr);
-        store->SetInt("sentinel", 99);
-        for (const std::string& t : texts) store->SetString(t, t + " value");
-        ASSERT_TRUE(store->Flush());
-    }
-    auto store = Open();
-    ASSERT_NE(store, nullptr);
-    EXPECT_EQ(store->GetInt("sentinel"), 99);
-    for (const std::string& t : texts) EXPECT_EQ(store->GetString(t), t + " value") << t;
+    const std::vector<std::string> texts = {"'; DROP TABLE kv; --", "\"); DELETE FROM kv; --", "x' OR '1'='1",
+                                            "?1", ":key", "it's \"quoted\"", "%_\\"};
+    REOPEN();
+    store_->SetInt("sentinel", 99);
+    for (const std::string& t : texts) store_->SetString(t, t + " value");
+    ASSERT_TRUE(store_->Flush());
+    REOPEN();
+    EXPECT_EQ(store_->GetInt("sentinel"), 99);
+    for (const std::string& t : texts) EXPECT_EQ(store_->GetString(t), t + " value") << t;
     EXPECT_EQ(warnings_.str(), "");
     EXPECT_TRUE(MovedAside(file_).empty());
 }
 
-TEST_F(StoreFileTest, FileIsWalWithASchemaVersion) {
-    {
-        auto store = Open();
-        ASSERT_NE(store, nullptr);
-        store->SetInt("a", 1);
-        ASSERT_TRUE(store->Flush());
-    }
-    EXPECT_EQ(RawQuery(file_, "PRAGMA journal_mode"), "wal");
-    EXPECT_EQ(RawQuery(file_, "PRAGMA user_version"), "1");
-}
-
-TEST_F(StoreFileTest, FlushWithNothingPendingWritesNothing) {
-    auto store = Open();
-    ASSERT_NE(store, nullptr);
-    store->SetInt("score", 10);
-    ASSERT_TRUE(store->Flush());
+TEST_F(StoreFileTest, FileIsVersionedWalAndFlushWithNothingPendingWritesNothing) {
+    REOPEN();
+    store_->SetInt("score", 10);
+    ASSERT_TRUE(store_->Flush());
     const fs::path wal = file_.string() + "-wal";
     const auto walSize = fs::file_size(wal);
     for (int i = 0; i < 50; ++i) {
-        store->SetInt("score", 10);  // same value again
-        ASSERT_TRUE(store->Flush());
+        store_->SetInt("score", 10);  // same value again
+        ASSERT_TRUE(store_->Flush());
     }
     EXPECT_EQ(fs::file_size(wal), walSize);
+    store_.reset();
+    EXPECT_EQ(Raw(file_, "PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(Raw(file_, "PRAGMA user_version"), "1");
 }
 
 // ---- Damaged rows and files ----
 
 TEST_F(StoreFileTest, RowsWithUnexpectedKindsAreSkippedAndTheRestKept) {
-    {
-        auto store = Open();
-        ASSERT_NE(store, nullptr);
-        store->SetInt("good int", 5);
-        store->SetString("good string", "ok");
-        ASSERT_TRUE(store->Flush());
+    REOPEN();
+    store_->SetInt("good int", 5);
+    store_->SetString("good string", "ok");
+    ASSERT_TRUE(store_->Flush());
+    store_.reset();
+    ASSERT_EQ(Raw(file_, "INSERT INTO kv VALUES('unknown kind', 7, 1), ('int holding text', 1, 'abc'),"
+                         "('int out of range', 1, 1099511627776), ('string holding int', 3, 12), ('blob value', 2, x'00ff'), (x'6b6b', 1, 1);"),
+              "");
+    REOPEN();
+    EXPECT_EQ(store_->GetInt("good int"), 5);
+    EXPECT_EQ(store_->GetString("good string"), "ok");
+    for (const char* bad : {"unknown kind", "int holding text", "int out of range", "string holding int", "blob value"}) {
+        EXPECT_FALSE(store_->HasKey(bad)) << bad;
+        EXPECT_NE(warnings_.str().find(bad), std::string::npos) << bad;
     }
-    RawExec(file_,
-            "INSERT INTO kv VALUES('unknown kind', 7, 1);"
-            "INSERT INTO kv VALUES('int holding text', 1, 'abc');"
-            "INSERT INTO kv VALUES('int out of range', 1, 1099511627776);"
-            "INSERT INTO kv VALUES('string holding int', 3, 12);"
-            "INSERT INTO kv VALUES('blob value', 2, x'00ff');");
-    {
-        auto store = Open();
-        ASSERT_NE(store, nullptr);
-        EXPECT_EQ(store->GetInt("good int"), 5);
-        EXPECT_EQ(store->GetString("good string"), "ok");
-        for (const char* bad : {"unknown kind", "int holding text", "int out of range", "string holding int", "blob value"}) {
-            EXPECT_FALSE(store->HasKey(bad)) << bad;
-            EXPECT_NE(warnings_.str().find(bad), std::string::npos) << bad;
-        }
-        EXPECT_EQ(Lines(warnings_.str()), 5u);
-        store->SetInt("unknown kind", 3);  // a skipped key can be written again
-        ASSERT_TRUE(store->Flush());
-    }
+    EXPECT_FALSE(store_->HasKey("kk")) << "a key stored as a blob is not a text key";
+    EXPECT_EQ(Lines(warnings_.str()), 6u);
+    store_->SetInt("unknown kind", 3);  // a skipped key can be written again
+    ASSERT_TRUE(store_->Flush());
+    REOPEN();
     EXPECT_TRUE(MovedAside(file_).empty());
-    auto store = Open();
-    ASSERT_NE(store, nullptr);
-    EXPECT_EQ(store->GetInt("unknown kind"), 3);
-    store->DeleteAll();
-    ASSERT_TRUE(store->Flush());
-    EXPECT_EQ(RawQuery(file_, "SELECT count(*) FROM kv"), "0") << "DeleteAll must clear skipped rows too";
-}
-
-struct CorruptCase {
-    const char* name;
-    void (*damage)(const fs::path& file);
-};
-
-class CorruptFileTest : public StoreFileTest, public ::testing::WithParamInterface<CorruptCase> {};
-
-TEST_P(CorruptFileTest, IsMovedAsideWithOneWarningAndAFreshStoreWorks) {
-    fs::create_directories(file_.parent_path());
-    GetParam().damage(file_);
-    ASSERT_FALSE(HasFailure());
-    warnings_.str("");
-    const std::string original = ReadBytes(file_);
-    const fs::path staleWal = file_.string() + "-wal";
-    const bool hadWal = fs::exists(staleWal);
-    const std::string originalWal = hadWal ? ReadBytes(staleWal) : "";
-
-    {
-        auto store = SqliteStore::Open(file_, warnings_);
-        ASSERT_NE(store, nullptr) << warnings_.str();
-        EXPECT_FALSE(store->HasKey("key5"));
-        EXPECT_FALSE(store->HasKey("kept"));
-        store->SetInt("fresh", 1);
-        ASSERT_TRUE(store->Flush());
-    }
-    const auto moved = MovedAside(file_);
-    ASSERT_EQ(moved.size(), 1u) << warnings_.str();
-    EXPECT_EQ(ReadBytes(moved[0]), original) << "the damaged file must be kept as it was";
-    if (hadWal) {
-        EXPECT_EQ(ReadBytes(moved[0].string() + "-wal"), originalWal) << "its WAL must move with it";
-    }
-    EXPECT_EQ(Lines(warnings_.str()), 1u) << warnings_.str();
-    EXPECT_NE(warnings_.str().find(moved[0].string()), std::string::npos) << warnings_.str();
-
-    warnings_.str("");
-    auto store = Open();
-    ASSERT_NE(store, nullptr);
-    EXPECT_EQ(store->GetInt("fresh"), 1);
-    EXPECT_EQ(warnings_.str(), "");
-    EXPECT_EQ(MovedAside(file_).size(), 1u);
+    EXPECT_EQ(store_->GetInt("unknown kind"), 3);
+    store_->DeleteAll();
+    ASSERT_TRUE(store_->Flush());
+    EXPECT_EQ(Raw(file_, "SELECT count(*) FROM kv"), "0") << "DeleteAll must clear skipped rows too";
 }
 
 // A real store file spanning many pages, closed cleanly.
@@ -460,79 +318,113 @@ void Overwrite(const fs::path& file, std::streamoff at, const std::string& bytes
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Reading every row still works after this; only the integrity check sees it,
+// and the next write that reuses a free page would fail.
+void DamageFreeList(const fs::path& f) {
+    MakeLargeStore(f);
+    {
+        std::ostringstream w;
+        auto store = SqliteStore::Open(f, w);
+        ASSERT_NE(store, nullptr);
+        store->DeleteAll();
+        store->SetInt("small", 1);
+        ASSERT_TRUE(store->Flush());
+    }
+    const std::string bytes = ReadBytes(f);
+    auto bigEndian = [&](std::size_t at, int n) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < n; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    const std::uint32_t pageSize = bigEndian(16, 2);
+    const std::uint32_t trunk = bigEndian(32, 4);
+    ASSERT_NE(trunk, 0u) << "expected free pages";
+    Overwrite(f, static_cast<std::streamoff>((trunk - 1) * pageSize + 4), std::string(4, '\x7f'));  // leaf count
+}
+
+struct CorruptCase {
+    const char* name;
+    void (*damage)(const fs::path& file);
+};
+
+void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
+
 const CorruptCase kCorruptCases[] = {
     {"GarbageBytes", [](const fs::path& f) { WriteBytes(f, SeededGarbage(8192)); }},
-    {"GarbageWithStaleWal",
-     [](const fs::path& f) {
-         WriteBytes(f, SeededGarbage(4096));
-         WriteBytes(f.string() + "-wal", "stale wal bytes");
-     }},
+    {"GarbageWithStaleWal", [](const fs::path& f) { WriteBytes(f, SeededGarbage(4096)); WriteBytes(f.string() + "-wal", "old wal"); }},
     {"ShortText", [](const fs::path& f) { WriteBytes(f, "not a database\n"); }},
-    {"TruncatedDatabase",
-     [](const fs::path& f) {
-         MakeLargeStore(f);
-         fs::resize_file(f, fs::file_size(f) / 2);
-     }},
-    {"FailedIntegrityCheck",
-     [](const fs::path& f) {
-         MakeLargeStore(f);
-         Overwrite(f, 2 * 4096, std::string(64, '\xff'));  // page 3's b-tree header
-     }},
-    {"ForeignTables",
-     [](const fs::path& f) { RawExec(f, "CREATE TABLE scores(who, points); INSERT INTO scores VALUES('kept', 1);"); }},
+    {"TruncatedDatabase", [](const fs::path& f) { MakeLargeStore(f); fs::resize_file(f, fs::file_size(f) / 2); }},
+    // Inside a leaf's cells: the page's bookkeeping no longer adds up.
+    {"DamagedLeafPage", [](const fs::path& f) { MakeLargeStore(f); Overwrite(f, 3 * 4096 + 200, std::string(300, 'Z')); }},
+    {"DamagedFreeList", DamageFreeList},
+    {"ForeignTables", [](const fs::path& f) { ASSERT_EQ(Raw(f, "CREATE TABLE scores(who, points); INSERT INTO scores VALUES('kept', 1);"), ""); }},
     {"KvWithWrongColumns",
-     [](const fs::path& f) {
-         RawExec(f, "CREATE TABLE kv(key TEXT PRIMARY KEY, value); INSERT INTO kv VALUES('kept', 1); PRAGMA user_version = 1;");
-     }},
-    {"KvMissing",
-     [](const fs::path& f) { RawExec(f, "CREATE TABLE other(kept); PRAGMA user_version = 1;"); }},
-    {"NewerSchemaVersion",
-     [](const fs::path& f) {
-         MakeLargeStore(f);
-         RawExec(f, "PRAGMA user_version = 2;");
-     }},
+     [](const fs::path& f) { ASSERT_EQ(Raw(f, "CREATE TABLE kv(key TEXT PRIMARY KEY, value); INSERT INTO kv VALUES('kept', 1); PRAGMA user_version = 1;"), ""); }},
+    {"KvMissing", [](const fs::path& f) { ASSERT_EQ(Raw(f, "CREATE TABLE other(kept); PRAGMA user_version = 1;"), ""); }},
+    {"NewerSchemaVersion", [](const fs::path& f) { MakeLargeStore(f); ASSERT_EQ(Raw(f, "PRAGMA user_version = 2;"), ""); }},
 };
+
+class CorruptFileTest : public StoreFileTest, public ::testing::WithParamInterface<CorruptCase> {};
+
+TEST_P(CorruptFileTest, IsMovedAsideWithOneWarningAndAFreshStoreWorks) {
+    fs::create_directories(file_.parent_path());
+    ASSERT_NO_FATAL_FAILURE(GetParam().damage(file_));
+    const std::string original = ReadBytes(file_);
+    const fs::path staleWal = file_.string() + "-wal";
+    const bool hadWal = fs::exists(staleWal);
+    const std::string originalWal = hadWal ? ReadBytes(staleWal) : "";
+
+    REOPEN();
+    EXPECT_FALSE(store_->HasKey("key5"));
+    EXPECT_FALSE(store_->HasKey("kept"));
+    store_->SetInt("fresh", 1);
+    ASSERT_TRUE(store_->Flush());
+    store_.reset();
+    const auto moved = MovedAside(file_);
+    ASSERT_EQ(moved.size(), 1u) << warnings_.str();
+    EXPECT_EQ(ReadBytes(moved[0]), original) << "the damaged file must be kept as it was";
+    if (hadWal) {
+        EXPECT_EQ(ReadBytes(moved[0].string() + "-wal"), originalWal) << "its WAL must move with it";
+    }
+    EXPECT_EQ(Lines(warnings_.str()), 1u) << warnings_.str();
+    EXPECT_NE(warnings_.str().find(moved[0].string()), std::string::npos) << warnings_.str();
+
+    warnings_.str("");
+    REOPEN();
+    EXPECT_EQ(store_->GetInt("fresh"), 1);
+    EXPECT_EQ(warnings_.str(), "");
+    EXPECT_EQ(MovedAside(file_).size(), 1u);
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, CorruptFileTest, ::testing::ValuesIn(kCorruptCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoreFileTest, RepeatedCorruptionNeverOverwritesAnEarlierMovedFile) {
     fs::create_directories(file_.parent_path());
-    const std::string garbage[] = {"first garbage", "second garbage", "third garbage"};
+    std::vector<std::string> garbage = {"first garbage", "second garbage", "third garbage"};
     for (const std::string& bytes : garbage) {
+        store_.reset();
         WriteBytes(file_, bytes);
-        ASSERT_NE(SqliteStore::Open(file_, warnings_), nullptr) << warnings_.str();
+        REOPEN();
     }
-    const auto moved = MovedAside(file_);
-    ASSERT_EQ(moved.size(), 3u);
     std::vector<std::string> contents;
-    for (const auto& p : moved) contents.push_back(ReadBytes(p));
+    for (const auto& p : MovedAside(file_)) contents.push_back(ReadBytes(p));
     std::sort(contents.begin(), contents.end());
-    EXPECT_EQ(contents, (std::vector<std::string>{"first garbage", "second garbage", "third garbage"}));
+    EXPECT_EQ(contents, garbage);
 }
 
 TEST_F(StoreFileTest, UnusableLocationReturnsNullWithAWarningAndMovesNothing) {
     struct Case {
         const char* name;
         bool needsNonRoot;
-        std::function<fs::path(const fs::path&)> prepare;  // returns the store path
+        fs::path (*prepare)(const fs::path& dir);  // returns the store path
     };
     const Case cases[] = {
-        {"parent is a regular file", false,
-         [](const fs::path& d) {
-             WriteBytes(d / "blocker", "x");
-             return d / "blocker" / "prefs.db";
-         }},
-        {"path is a directory", false,
-         [](const fs::path& d) {
-             fs::create_directories(d / "prefs.db");
+        {"parent is a regular file", false, [](const fs::path& d) { WriteBytes(d / "f", "x"); return d / "f" / "prefs.db"; }},
+        {"path is a directory", false, [](const fs::path& d) { fs::create_directory(d / "prefs.db"); return d / "prefs.db"; }},
+        {"directory not writable", true, [](const fs::path& d) {
+             fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
              return d / "prefs.db";
-         }},
-        {"directory not writable", true,
-         [](const fs::path& d) {
-             fs::create_directories(d / "locked");
-             fs::permissions(d / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-             return d / "locked" / "prefs.db";
          }},
     };
     for (const Case& c : cases) {
@@ -549,34 +441,43 @@ TEST_F(StoreFileTest, UnusableLocationReturnsNullWithAWarningAndMovesNothing) {
     }
 }
 
+TEST_F(StoreFileTest, FileLockedByAnotherProgramIsReportedNotMovedAside) {
+    REOPEN();
+    store_->SetInt("mine", 1);
+    ASSERT_TRUE(store_->Flush());
+    store_.reset();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::ostringstream warnings;
+    EXPECT_EQ(SqliteStore::Open(file_, warnings), nullptr);
+    EXPECT_NE(warnings.str().find(file_.string()), std::string::npos) << warnings.str();
+    EXPECT_TRUE(MovedAside(file_).empty());
+    sqlite3_close(other);
+    REOPEN();
+    EXPECT_EQ(store_->GetInt("mine"), 1);
+}
+
 // ---- Kills and write failures, in child processes ----
 
 // Exits the child with `code` when a check fails; a child must not use gtest.
-void Require(bool ok, int code) {
-    if (!ok) _exit(code);
-}
+void Require(bool ok, int code) { if (!ok) _exit(code); }
 
 int WaitFor(pid_t pid) {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     return status;
 }
 
 TEST_F(StoreFileTest, KilledChildLeavesExactlyTheFlushedState) {
-    struct Case {
-        const char* name;
-        bool sigkill;  // otherwise _exit, which skips destructors just the same
-    };
-    for (const Case c : {Case{"SIGKILL", true}, Case{"_exit", false}}) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
-        const fs::path file = dir.path() / "prefs.db";
+    for (const bool sigkill : {true, false}) {  // _exit skips destructors just as SIGKILL does
+        SCOPED_TRACE(sigkill ? "SIGKILL" : "_exit");
+        file_ = dir_.path() / (sigkill ? "killed" : "exited") / "prefs.db";
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             std::ostringstream w;
-            auto store = SqliteStore::Open(file, w);
+            auto store = SqliteStore::Open(file_, w);
             Require(store != nullptr, 10);
             store->SetInt("flushed", 1);
             store->SetString("name", "rook");
@@ -588,32 +489,26 @@ TEST_F(StoreFileTest, KilledChildLeavesExactlyTheFlushedState) {
             for (int i = 0; i < 3000; ++i) store->SetString("unflushed" + std::to_string(i), std::string(1000, 'u'));
             store->DeleteAll();
             store->SetInt("after delete all", 1);
-            if (c.sigkill) raise(SIGKILL);
+            if (sigkill) raise(SIGKILL);
             _exit(0);
         }
         const int status = WaitFor(pid);
-        if (c.sigkill) {
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-        } else {
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-        }
-        std::ostringstream w;
-        auto store = SqliteStore::Open(file, w);
-        ASSERT_NE(store, nullptr) << w.str();
-        EXPECT_EQ(w.str(), "");
-        EXPECT_EQ(store->GetInt("flushed"), 1);
-        EXPECT_EQ(store->GetString("name"), "rook");
-        EXPECT_EQ(store->GetFloat("speed"), 12.5f);
-        EXPECT_FALSE(store->HasKey("unflushed0"));
-        EXPECT_FALSE(store->HasKey("unflushed2999"));
-        EXPECT_FALSE(store->HasKey("after delete all"));
+        ASSERT_TRUE(sigkill ? WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL : WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << status;
+        REOPEN();
+        EXPECT_EQ(warnings_.str(), "");
+        EXPECT_EQ(store_->GetInt("flushed"), 1);
+        EXPECT_EQ(store_->GetString("name"), "rook");
+        EXPECT_EQ(store_->GetFloat("speed"), 12.5f);
+        for (const char* k : {"unflushed0", "unflushed2999", "after delete all"}) EXPECT_FALSE(store_->HasKey(k)) << k;
+        store_.reset();
     }
 }
 
 TEST_F(StoreFileTest, ChildKilledMidLoopAtSeededMomentsLeavesAConsistentStore) {
     std::mt19937 rng(77);
     std::uniform_int_distribution<int> flushesBeforeKill(1, 60);
-    int durable = 0;  // flushes the parent knows completed
+    int durable = 0;  // the counter value of the last flush the parent knows completed
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const int wanted = flushesBeforeKill(rng);
@@ -649,59 +544,90 @@ TEST_F(StoreFileTest, ChildKilledMidLoopAtSeededMomentsLeavesAConsistentStore) {
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
         durable += wanted;
 
-        warnings_.str("");
-        auto store = Open();
-        ASSERT_NE(store, nullptr);
+        REOPEN();
         EXPECT_EQ(warnings_.str(), "");
-        const int counter = store->GetInt("counter", -1);
+        const int counter = store_->GetInt("counter", -1);
         EXPECT_GE(counter, durable) << "a flush that returned true was lost";
-        EXPECT_EQ(store->GetString("mirror"), std::to_string(counter));
-        EXPECT_EQ(store->GetFloat("half", -1.0f), static_cast<float>(counter) * 0.5f);
+        EXPECT_EQ(store_->GetString("mirror"), std::to_string(counter));
+        EXPECT_EQ(store_->GetFloat("half", -1.0f), static_cast<float>(counter) * 0.5f);
         durable = counter;
+        store_.reset();
     }
     EXPECT_TRUE(MovedAside(file_).empty());
 }
 
-TEST_F(StoreFileTest, DiskFullFlushFailsWithAWarningKeepsValuesAndRecovers) {
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        // A file size limit makes every write past it fail, as a full disk would.
-        signal(SIGXFSZ, SIG_IGN);
-        std::ostringstream w;
-        auto store = SqliteStore::Open(file_, w);
-        Require(store != nullptr, 10);
-        store->SetInt("small", 1);
-        Require(store->Flush(), 11);
-        rlimit original{};
-        Require(getrlimit(RLIMIT_FSIZE, &original) == 0, 12);
+// A file size limit makes every write past it fail, as a full disk would.
+struct FileSizeLimit {
+    FileSizeLimit() { signal(SIGXFSZ, SIG_IGN); Require(getrlimit(RLIMIT_FSIZE, &original) == 0, 30); }
+    void Tighten() {
         rlimit tight = original;
         tight.rlim_cur = 64 * 1024;
-        Require(setrlimit(RLIMIT_FSIZE, &tight) == 0, 13);
-
-        const std::string big(1 << 20, 'b');
-        for (int i = 0; i < 3; ++i) store->SetString("big" + std::to_string(i), big);  // beyond the page cache
-        store->SetInt("small", 2);
-        Require(!store->Flush(), 14);
-        Require(!w.str().empty(), 15);
-        Require(store->GetString("big2") == big && store->GetInt("small") == 2, 16);
-        store->SetInt("while full", 3);
-        Require(!store->Flush(), 17);
-        Require(store->GetInt("while full") == 3, 18);
-
-        Require(setrlimit(RLIMIT_FSIZE, &original) == 0, 19);
-        Require(store->Flush(), 20);
-        _exit(0);
+        Require(setrlimit(RLIMIT_FSIZE, &tight) == 0, 31);
     }
-    const int status = WaitFor(pid);
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    ASSERT_EQ(WEXITSTATUS(status), 0) << "child failed check " << WEXITSTATUS(status);
-    auto store = Open();
-    ASSERT_NE(store, nullptr);
-    EXPECT_EQ(store->GetInt("small"), 2);
-    EXPECT_EQ(store->GetInt("while full"), 3);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(store->GetString("big" + std::to_string(i)).size(), 1u << 20);
-    EXPECT_EQ(warnings_.str(), "");
+    void Lift() { Require(setrlimit(RLIMIT_FSIZE, &original) == 0, 32); }
+    rlimit original{};
+};
+
+TEST_F(StoreFileTest, WriteFailuresKeepValuesInMemoryUntilAFlushSucceeds) {
+    struct Case {
+        const char* name;
+        // Runs in the child on a store holding small=1 and doomed=1, flushed.
+        void (*whileFull)(SqliteStore& store, std::ostringstream& warnings, FileSizeLimit& limit);
+    };
+    const Case cases[] = {
+        {"failing at commit",
+         [](SqliteStore& store, std::ostringstream& w, FileSizeLimit& limit) {
+             limit.Tighten();
+             store.SetString("payload0", std::string(200 * 1024, 'p'));  // fits the page cache
+             store.SetInt("small", 2);
+             store.DeleteKey("doomed");
+             Require(!store.Flush(), 40);
+             Require(w.str().find("flush failed") != std::string::npos, 41);
+             store.SetInt("while full", 3);
+             Require(!store.Flush(), 42);  // still full
+             Require(store.GetString("payload0").size() == 200 * 1024 && store.GetInt("while full") == 3, 43);
+             limit.Lift();
+             Require(store.Flush(), 44);
+         }},
+        {"failing inside a Set",
+         [](SqliteStore& store, std::ostringstream& w, FileSizeLimit& limit) {
+             limit.Tighten();
+             // More than the page cache holds, so pages spill to the WAL during the Sets.
+             for (int i = 0; i < 3; ++i) store.SetString("payload" + std::to_string(i), std::string(1 << 20, 'p'));
+             Require(!w.str().empty(), 50);
+             store.SetInt("small", 2);
+             store.DeleteKey("doomed");
+             store.SetInt("while full", 3);
+             limit.Lift();
+             Require(store.Flush(), 51);  // the disk recovered before the flush
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        file_ = dir_.path() / c.name / "prefs.db";
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            FileSizeLimit limit;
+            std::ostringstream w;
+            auto store = SqliteStore::Open(file_, w);
+            Require(store != nullptr, 10);
+            store->SetInt("small", 1);
+            store->SetInt("doomed", 1);
+            Require(store->Flush(), 11);
+            c.whileFull(*store, w, limit);
+            _exit(0);
+        }
+        const int status = WaitFor(pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child failed check " << WEXITSTATUS(status);
+        REOPEN();
+        EXPECT_EQ(warnings_.str(), "");
+        EXPECT_EQ(store_->GetInt("small"), 2);
+        EXPECT_EQ(store_->GetInt("while full"), 3);
+        EXPECT_FALSE(store_->HasKey("doomed"));
+        EXPECT_GE(store_->GetString("payload0").size(), 200u * 1024);
+        store_.reset();
+    }
 }
 
 }  // namespace
