@@ -1,1 +1,86 @@
-int main() { return 0; }
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/SqliteStore.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void RequestStop(int) { stopRequested = 1; }
+
+// The first Ctrl-C or SIGTERM ends the run cleanly (the store is flushed); a second
+// one, with the handler reset, kills a run that is stuck.
+void InstallStopHandlers() {
+    struct sigaction action {};
+    action.sa_handler = RequestStop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+std::unique_ptr<brim::SqliteStore> OpenStore(const std::filesystem::path& dataDir) {
+    if (dataDir.empty()) {
+        brim::Log::Warning("no home directory to keep save data in; this run keeps it in memory only");
+    } else if (auto store = brim::SqliteStore::Open(dataDir / "brimhaul.db", std::cerr)) {
+        return store;
+    } else {
+        brim::Log::Warning("save data in " + dataDir.string() + " cannot be used; this run keeps it in memory only");
+    }
+    return brim::SqliteStore::OpenInMemory(std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const brim::ParsedCommandLine parsed = brim::ParseCommandLine(std::vector<std::string>(argv, argv + argc));
+    std::cout << parsed.out << std::flush;
+    std::cerr << parsed.err << std::flush;
+    if (!parsed.options) return parsed.exitCode;
+    const brim::AppOptions& options = *parsed.options;
+
+    // Before the store opens, so a stop request at any later point still flushes it.
+    InstallStopHandlers();
+
+    if (!options.headless) {
+        std::cerr << "brimhaul: windowed play is not available in this build yet; running headless"
+                  << (options.speedMax ? "" : ", paced to real time") << " instead\n";
+    }
+
+    std::uint64_t seed = 0;
+    if (options.seed) {
+        seed = *options.seed;
+        brim::Random::Seed(seed);
+    } else {
+        seed = brim::Random::SeedFromEntropy();
+    }
+
+    // Declared before the scene so it outlives everything that may hold it.
+    std::unique_ptr<brim::SqliteStore> store = OpenStore(options.dataDir);
+    brim::Scene scene;
+    if (store) scene.Provide<brim::KeyValueStore>(store.get());
+
+    brim::LoopOptions loop;
+    loop.maxFrames = options.frames;
+    loop.maxSeconds = options.seconds;
+    loop.paced = !options.speedMax;
+    loop.keepRunning = [] { return stopRequested == 0; };
+    const brim::LoopResult result = brim::RunHeadless(scene, loop);
+
+    if (store) store->Flush();  // a failure is reported by the store; the run still ends normally
+
+    std::printf("frames=%ld sim_s=%.3f wall_s=%.3f seed=%llu\n", result.frames, result.simulatedSeconds,
+                result.wallSeconds, static_cast<unsigned long long>(seed));
+    return 0;
+}
