@@ -7,7 +7,9 @@ namespace brim {
 namespace Mathf {
 float Repeat(float t, float length) {
     if (length <= 0.0f) return 0.0f;
-    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+    float r = Clamp(t - std::floor(t / length) * length, 0.0f, length);
+    // A hair below zero rounds up to `length` itself, which is the same place as 0.
+    return r >= length ? 0.0f : r;
 }
 
 float DeltaAngle(float current, float target) {
@@ -129,10 +131,12 @@ Vector3 Quaternion::eulerAngles() const {
     float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
     float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
     float m20 = 2.0f * (q.x * q.z - q.w * q.y);
-    float sx = Mathf::Clamp(-m12, -1.0f, 1.0f);
-    float ex = std::asin(sx);
+    // atan2 keeps the pitch accurate near straight up/down, where asin loses digits; the
+    // yaw/roll split stays usable until cos(pitch) is down to float noise.
+    float cx = std::sqrt(m10 * m10 + m11 * m11);
+    float ex = std::atan2(-m12, cx);
     float ey, ez;
-    if (std::fabs(sx) < 0.99999f) {
+    if (cx > 3e-4f) {
         ey = std::atan2(m02, m22);
         ez = std::atan2(m10, m11);
     } else {

@@ -91,7 +91,8 @@ detail::WaitAwaiter WaitUntil(std::function<bool()> condition);
 detail::WaitAwaiter WaitWhile(std::function<bool()> condition);
 // co_await handle: until that routine has ended or been stopped.
 detail::WaitAwaiter operator co_await(RoutineHandle other);
-// co_await SomeRoutine(...): run it nested and wait for it.
+// co_await SomeRoutine(...): run it nested and go on in the frame it ends. It is part of
+// the outer routine: stopping that one stops it too.
 inline detail::NestedAwaiter operator co_await(Routine&& child) { return {std::move(child)}; }
 
 }  // namespace brim

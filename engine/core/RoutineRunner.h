@@ -34,6 +34,9 @@ public:
 
     // Called by the awaiters as a routine suspends.
     void Arm(Routine::promise_type& promise, RoutineWait wait);
+    // Starts `child` nested in the routine of `parent` and arms the parent to wait for it.
+    // False when the parent should carry on at once (the child ended straight away).
+    bool StartNested(Routine::promise_type& parent, Routine child);
     Component* OwnerOf(std::uint64_t id) const;
 
 private:
@@ -45,9 +48,13 @@ private:
         long suspendedInFrame = -1;
         bool executing = false;
         bool stopRequested = false;
+        std::uint64_t nested = 0;  // the child it runs inline, if any
     };
     void Resume(Entry& e);
     void Release(Entry& e);
+    // Release, then let routines waiting on it go on in this same frame.
+    void Finish(Entry& e);
+    void ResumeWaitersOf(std::uint64_t id);
     bool Ready(const Entry& e) const;
 
     const Time& time_;

@@ -10,7 +10,8 @@ namespace brim {
 namespace {
 // A frame never runs more physics steps than this; the rest of its time is dropped.
 constexpr int kMaxFixedStepsPerFrame = 200;
-constexpr double kStepSlack = 1e-9;
+// fixedDeltaTime is a float (0.1f is a hair above 0.1): a step due within a microsecond runs.
+constexpr double kStepSlack = 1e-6;
 
 template <class Fn>
 void PreOrder(GameObject& root, Fn&& fn) {
@@ -173,6 +174,9 @@ void Scene::AttachComponent(GameObject& obj, std::unique_ptr<Component> c) {
 }
 
 void Scene::WakeObject(GameObject& obj) {
+    // Still being built by the running load (reached through an older parent or a
+    // SetParent): it wakes with the rest of the load once the builder returns.
+    if (loading_ && obj.loadBatch_ == loadBatch_) return;
     for (std::size_t i = 0; i < obj.components_.size(); ++i) {
         if (!obj.activeInHierarchy_) return;
         Component* c = obj.components_[i].get();
@@ -370,8 +374,10 @@ void Scene::Tick(double realDeltaSeconds) {
     time_.unscaledDeltaTime = static_cast<float>(realDeltaSeconds);
     time_.unscaledTime += realDeltaSeconds;
     const double capped = std::min(realDeltaSeconds, static_cast<double>(time_.maximumDeltaTime));
-    time_.deltaTime = static_cast<float>(capped * time_.timeScale);
-    time_.time += time_.deltaTime;
+    // Summed in double: float frame times would drift long waits off their frame.
+    const double scaled = capped * time_.timeScale;
+    time_.deltaTime = static_cast<float>(scaled);
+    time_.time += scaled;
 
     RunPendingStarts();
     RunFixedSteps();
@@ -534,12 +540,15 @@ bool Scene::LoadScene(std::string_view name, bool additive) {
         return false;
     }
     if (!additive) {
-        // Tearing the world down under a running hook would pull it from under its feet.
-        if (inTick_) {
+        // Tearing the world down under a running hook or builder would pull it from
+        // under its feet: wait for the end of the frame.
+        if (inTick_ || loading_) {
             pendingSingleLoad_ = std::string(name);
             return true;
         }
+        // Templates belong to the scene that built them; the next one builds its own.
         while (!roots_.empty()) DestroyNow(*roots_.back());
+        while (!templates_.empty()) DestroyNow(*templates_.back());
     }
     SceneBuilder builder = it->second;
     BuildScene(name, builder);
@@ -565,6 +574,12 @@ void Scene::BuildScene(std::string_view name, const SceneBuilder& builder) {
         if (!r) continue;
         r->loadBatch_ = 0;
         if (r->activeInHierarchy_) WakeObject(*r);
+    }
+    // A single load asked for by this build, outside any frame, happens now.
+    if (pendingSingleLoad_ && !inTick_ && !loading_) {
+        std::string next = std::move(*pendingSingleLoad_);
+        pendingSingleLoad_.reset();
+        LoadScene(next, false);
     }
 }
 

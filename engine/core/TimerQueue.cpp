@@ -1,14 +1,16 @@
 #include "engine/core/TimerQueue.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Component.h"
 
 namespace brim {
 
 namespace {
-// Accumulated frame times land a hair below round delays; count those as due.
-constexpr double kDueSlack = 1e-7;
+// The scaled clock adds float-rounded frame times, so after t seconds it can sit up to
+// about 6e-8 * t below the exact sum; a due time within that margin is due.
+double DueSlack(double now) { return 1e-7 * std::max(1.0, std::fabs(now)); }
 }  // namespace
 
 std::uint64_t TimerQueue::Schedule(Component* owner, std::string name, double due, double period,
@@ -67,7 +69,8 @@ bool TimerQueue::IsPending(const Component& owner, std::string_view name) const 
 void TimerQueue::RunDue(double now) {
     const std::uint64_t lastSeqOfPass = nextSeq_ - 1;
     std::vector<Item> deferred;
-    while (!heap_.empty() && heap_.front().due <= now + kDueSlack) {
+    const double slack = DueSlack(now);
+    while (!heap_.empty() && heap_.front().due <= now + slack) {
         Item item = Pop();
         auto it = timers_.find(item.id);
         if (it == timers_.end() || it->second.seq != item.seq) continue;  // cancelled or moved
