@@ -6,7 +6,7 @@
 namespace brim {
 
 // Only the settings travel with a copy; lifecycle state, timers and routines start afresh.
-Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+Component::Component(const Component& other) : Object(other), enabled_(other.enabled_), hooks_(other.hooks_) {}
 
 Component::~Component() = default;
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -58,6 +59,9 @@ public:
 
     virtual std::unique_ptr<Component> Clone() const = 0;
 
+    enum FrameHook : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
+    static constexpr std::uint8_t kAllFrameHooks = kFixedUpdateHook | kUpdateHook | kLateUpdateHook;
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -68,6 +72,11 @@ public:
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
+
+protected:
+    // Classes that leave a hook alone are kept off that hook's list: thousands of
+    // props with only a distance timer then cost nothing per frame.
+    void SetFrameHooks(std::uint8_t hooks) { hooks_ = hooks; }
 
 private:
     friend class Scene;
@@ -81,7 +90,9 @@ private:
     bool started_ = false;
     bool running_ = false;        // OnEnable delivered and not yet OnDisable
     bool queuedForStart_ = false;
-    std::ptrdiff_t updateSlot_ = -1;
+    // Which per-frame hooks the class overrides, and where it sits in the scene's lists.
+    std::uint8_t hooks_ = kAllFrameHooks;
+    std::ptrdiff_t frameSlots_[3] = {-1, -1, -1};
     std::vector<std::uint64_t> timerIds_;
     int routineCount_ = 0;
 };
@@ -90,6 +101,15 @@ private:
 template <class Derived, class Base = Component>
 class Behaviour : public Base {
 public:
+    Behaviour() {
+        // A hook that is not overridden anywhere names Component's own member.
+        std::uint8_t hooks = 0;
+        if (!std::is_same_v<decltype(&Derived::FixedUpdate), void (Component::*)()>) hooks |= Component::kFixedUpdateHook;
+        if (!std::is_same_v<decltype(&Derived::Update), void (Component::*)()>) hooks |= Component::kUpdateHook;
+        if (!std::is_same_v<decltype(&Derived::LateUpdate), void (Component::*)()>) hooks |= Component::kLateUpdateHook;
+        this->SetFrameHooks(hooks);
+    }
+
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }

@@ -290,19 +290,14 @@ void Scene::BeginRunning(Component& c) {
             c.queuedForStart_ = true;
             pendingStart_.emplace_back(&c);
         }
-    } else if (c.updateSlot_ < 0) {
-        c.updateSlot_ = static_cast<std::ptrdiff_t>(updateList_.size());
-        updateList_.push_back(&c);
+    } else {
+        JoinFrameLists(c);
     }
 }
 
 void Scene::EndRunning(Component& c) {
     c.running_ = false;
-    if (c.updateSlot_ >= 0) {
-        updateList_[static_cast<std::size_t>(c.updateSlot_)] = nullptr;
-        c.updateSlot_ = -1;
-        updateListHoles_ = true;
-    }
+    LeaveFrameLists(c);
     c.OnDisable();
 }
 
@@ -314,32 +309,50 @@ void Scene::RunPendingStarts() {
         if (c->started_ || !c->running_) continue;
         c->started_ = true;
         c->Start();
-        if (c->IsAlive() && c->running_ && c->updateSlot_ < 0) {
-            c->updateSlot_ = static_cast<std::ptrdiff_t>(updateList_.size());
-            updateList_.push_back(c);
-        }
+        if (c->IsAlive() && c->running_) JoinFrameLists(*c);
     }
     pendingStart_.clear();
 }
 
-template <class Hook>
-void Scene::ForEachRunning(Hook hook) {
-    // Re-reads the size so components started meanwhile take part; holes are skipped.
-    for (std::size_t i = 0; i < updateList_.size(); ++i)
-        if (Component* c = updateList_[i]) hook(*c);
+void Scene::JoinFrameLists(Component& c) {
+    for (int i = 0; i < 3; ++i) {
+        if (!(c.hooks_ & (1u << i)) || c.frameSlots_[i] >= 0) continue;
+        c.frameSlots_[i] = static_cast<std::ptrdiff_t>(frameLists_[i].size());
+        frameLists_[i].push_back(&c);
+    }
 }
 
-void Scene::CompactUpdateList() {
-    if (!updateListHoles_) return;
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < updateList_.size(); ++i) {
-        if (Component* c = updateList_[i]) {
-            c->updateSlot_ = static_cast<std::ptrdiff_t>(out);
-            updateList_[out++] = c;
-        }
+void Scene::LeaveFrameLists(Component& c) {
+    for (int i = 0; i < 3; ++i) {
+        if (c.frameSlots_[i] < 0) continue;
+        frameLists_[i][static_cast<std::size_t>(c.frameSlots_[i])] = nullptr;
+        c.frameSlots_[i] = -1;
+        frameListHoles_[i] = true;
     }
-    updateList_.resize(out);
-    updateListHoles_ = false;
+}
+
+template <class Hook>
+void Scene::ForEachRunning(int list, Hook hook) {
+    // Re-reads the size so components started meanwhile take part; holes are skipped.
+    auto& components = frameLists_[list];
+    for (std::size_t i = 0; i < components.size(); ++i)
+        if (Component* c = components[i]) hook(*c);
+}
+
+void Scene::CompactFrameLists() {
+    for (int list = 0; list < 3; ++list) {
+        if (!frameListHoles_[list]) continue;
+        auto& components = frameLists_[list];
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            if (Component* c = components[i]) {
+                c->frameSlots_[list] = static_cast<std::ptrdiff_t>(out);
+                components[out++] = c;
+            }
+        }
+        components.resize(out);
+        frameListHoles_[list] = false;
+    }
 }
 
 // ---------------------------------------------------------------- frame loop
@@ -359,7 +372,7 @@ void Scene::RunFixedSteps() {
         time_.deltaTime = dt;
         time_.inFixedTimeStep = true;
         RunPendingStarts();
-        ForEachRunning([](Component& c) { c.FixedUpdate(); });
+        ForEachRunning(0, [](Component& c) { c.FixedUpdate(); });
         for (SceneSystem* s : systems_) s->FixedStep(dt);
         time_.inFixedTimeStep = false;
     }
@@ -374,18 +387,18 @@ void Scene::Tick(double realDeltaSeconds) {
     time_.unscaledDeltaTime = static_cast<float>(realDeltaSeconds);
     time_.unscaledTime += realDeltaSeconds;
     const double capped = std::min(realDeltaSeconds, static_cast<double>(time_.maximumDeltaTime));
-    // Summed in double: float frame times would drift long waits off their frame.
-    const double scaled = capped * time_.timeScale;
-    time_.deltaTime = static_cast<float>(scaled);
-    time_.time += scaled;
+    // The clock advances by exactly the frame time game code sees, so sums of
+    // deltaTime agree with it; the timers' slack absorbs the float rounding.
+    time_.deltaTime = static_cast<float>(capped * time_.timeScale);
+    time_.time += time_.deltaTime;
 
     RunPendingStarts();
     RunFixedSteps();
     RunPendingStarts();
-    ForEachRunning([](Component& c) { c.Update(); });
+    ForEachRunning(1, [](Component& c) { c.Update(); });
     timers_.RunDue(time_.time);
     routines_.Advance();
-    ForEachRunning([](Component& c) { c.LateUpdate(); });
+    ForEachRunning(2, [](Component& c) { c.LateUpdate(); });
     for (SceneSystem* s : systems_) s->EndOfFrame();
     FlushDestroyed();
     if (pendingSingleLoad_) {
@@ -394,7 +407,7 @@ void Scene::Tick(double realDeltaSeconds) {
         inTick_ = false;
         LoadScene(name, false);
     }
-    CompactUpdateList();
+    CompactFrameLists();
     inTick_ = false;
 }
 
@@ -437,11 +450,7 @@ void Scene::FlushDestroyed() {
 void Scene::TearDown(Component& c) {
     timers_.CancelAll(c);
     routines_.StopAll(c);
-    if (c.updateSlot_ >= 0) {
-        updateList_[static_cast<std::size_t>(c.updateSlot_)] = nullptr;
-        c.updateSlot_ = -1;
-        updateListHoles_ = true;
-    }
+    LeaveFrameLists(c);
 }
 
 void Scene::DestroyNow(Component& c) {

@@ -110,9 +110,11 @@ private:
     void EndRunning(Component& c);
     void RunPendingStarts();
     void RunFixedSteps();
+    void JoinFrameLists(Component& c);
+    void LeaveFrameLists(Component& c);
     template <class Hook>
-    void ForEachRunning(Hook hook);
-    void CompactUpdateList();
+    void ForEachRunning(int list, Hook hook);
+    void CompactFrameLists();
     void FlushDestroyed();
     void DestroyNow(GameObject& obj);
     void DestroyNow(Component& c);
@@ -131,8 +133,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
-    std::vector<Component*> updateList_;
-    bool updateListHoles_ = false;
+    // Running, started components by the frame hook they override: FixedUpdate, Update, LateUpdate.
+    std::vector<Component*> frameLists_[3];
+    bool frameListHoles_[3] = {false, false, false};
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Object>> pendingDestroy_;
     std::vector<SceneSystem*> systems_;

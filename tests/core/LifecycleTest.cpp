@@ -256,3 +256,41 @@ TEST(LifecycleTest, TemplatesNeverRunAnything) {
 
 }  // namespace
 }  // namespace brim
+
+namespace brim {
+namespace {
+
+// A frame hook overridden one class up must still run for the leaf class.
+struct Blinker : Behaviour<Blinker> {
+    int* late = nullptr;
+    void LateUpdate() override { ++*late; }
+};
+struct FastBlinker : Behaviour<FastBlinker, Blinker> {
+    int* fixed = nullptr;
+    void FixedUpdate() override { ++*fixed; }
+};
+// Written by hand, without Behaviour: the scene cannot tell what it overrides.
+struct Manual : Component {
+    int* updates = nullptr;
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<Manual>(*this); }
+    void Update() override { ++*updates; }
+};
+
+TEST(LifecycleTest, InheritedAndHandWrittenHooksRun) {
+    Scene scene;
+    scene.time().fixedDeltaTime = 0.1f;
+    int late = 0, fixed = 0, updates = 0;
+    auto& leaf = scene.CreateObject("Leaf").AddComponent<FastBlinker>();
+    leaf.late = &late;
+    leaf.fixed = &fixed;
+    scene.CreateObject("Hand").AddComponent<Manual>().updates = &updates;
+    GameObject& copy = scene.Instantiate(leaf.gameObject());
+    (void)copy;
+    for (int i = 0; i < 3; ++i) scene.Tick(0.1);
+    EXPECT_EQ(late, 6);
+    EXPECT_EQ(fixed, 6);
+    EXPECT_EQ(updates, 3);
+}
+
+}  // namespace
+}  // namespace brim
