@@ -1,0 +1,22 @@
+#pragma once
+// Internal: a Bullet shape with whatever storage it points into.
+#include <memory>
+#include <vector>
+
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+
+namespace brim::detail {
+
+struct ColliderShape {
+    std::unique_ptr<btCollisionShape> shape;
+    // Meshes: the unscaled triangle shape that `shape` scales, and its arrays.
+    std::unique_ptr<btCollisionShape> inner;
+    std::unique_ptr<btTriangleIndexVertexArray> mesh;
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    // Rough volume for sharing mass between the colliders of one body.
+    float volume = 0.0f;
+};
+
+}  // namespace brim::detail
