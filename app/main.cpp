@@ -11,7 +11,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/SqliteStore.h"
+#include "game/scene/GameScene.h"
 
 namespace {
 
@@ -66,10 +69,16 @@ int main(int argc, char** argv) {
         seed = brim::Random::SeedFromEntropy();
     }
 
-    // Declared before the scene so it outlives everything that may hold it.
+    // Services are declared before the scene so they outlive everything that may hold them;
+    // the physics world lives inside the scene's lifetime.
     std::unique_ptr<brim::SqliteStore> store = OpenStore(options.dataDir);
+    brim::AudioDevice audio(options.headless ? brim::AudioDevice::Output::Null : brim::AudioDevice::Output::Speakers);
     brim::Scene scene;
     if (store) scene.Provide<brim::KeyValueStore>(store.get());
+    audio.Attach(scene);
+    brim::PhysicsWorld physics(scene);
+    brim::GameScene::Register(scene);
+    scene.LoadScene(brim::GameScene::Name);
 
     brim::LoopOptions loop;
     loop.maxFrames = options.frames;
