@@ -1,6 +1,8 @@
 #include "game/match/PlayerInformation.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/TempDir.h"
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,23 +28,7 @@ using P = PlayerInformation;
 
 const std::string kDefaultOwnCars = "1" + std::string(39, '0');
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "brimhaul-profile-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using TempDir = brim::testkit::TempDir;
 
 class PlayerInformationTest : public ::testing::Test {
 protected:
@@ -72,7 +58,7 @@ protected:
         P::LoadGameDatas();
     }
 
-    TempDir dir_;
+    TempDir dir_{"profile"};
     fs::path file_ = dir_.path() / "prefs.db";
     std::ostringstream warnings_;
     std::unique_ptr<SqliteStore> store_;

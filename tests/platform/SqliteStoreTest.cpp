@@ -1,6 +1,8 @@
 #include "engine/platform/SqliteStore.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/TempDir.h"
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -27,23 +29,7 @@ using brim::SqliteStore;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "brimhaul-store-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;  // two owners would both delete it
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using TempDir = brim::testkit::TempDir;
 
 std::string ReadBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -95,7 +81,7 @@ protected:
         ASSERT_NE(store_, nullptr) << warnings_.str();
     }
 
-    TempDir dir_;
+    TempDir dir_{"store"};
     fs::path file_ = dir_.path() / "save" / "prefs.db";
     std::ostringstream warnings_;
     std::unique_ptr<SqliteStore> store_;
