@@ -1,0 +1,427 @@
+#include "engine/render/GlRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/BlurEffect.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace brim {
+
+namespace {
+constexpr GLuint ShadowUnit = 1;
+
+void PushMatrix(std::vector<float>& out, const Matrix4& m) { out.insert(out.end(), m.m, m.m + 16); }
+
+float Forward(const Camera& cam, const Vector3& p) {
+    return Vector3::Dot(p - cam.transform().position(), cam.transform().forward());
+}
+}  // namespace
+
+GlRenderer::GlRenderer(Scene& scene, Platform& platform) : Renderer(scene, platform) {}
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(Scene& scene, Platform& platform, std::string* error) {
+    if (!platform.hasGraphics()) {
+        if (error) *error = "the platform has no GL context";
+        return nullptr;
+    }
+    std::unique_ptr<GlRenderer> r(new GlRenderer(scene, platform));
+    if (!r->Init(error)) return nullptr;
+    return r;
+}
+
+GlRenderer::~GlRenderer() {
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+    if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
+    if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (resFbo_) glDeleteFramebuffers(1, &resFbo_);
+    if (resColor_) glDeleteRenderbuffers(1, &resColor_);
+    if (resDepth_) glDeleteRenderbuffers(1, &resDepth_);
+}
+
+unsigned GlRenderer::Target(int w, int h, int dw, int dh) {
+    if (w == dw && h == dh) return 0;
+    if (w != resW_ || h != resH_) {
+        if (!resFbo_) {
+            glGenFramebuffers(1, &resFbo_);
+            glGenRenderbuffers(1, &resColor_);
+            glGenRenderbuffers(1, &resDepth_);
+        }
+        resW_ = w;
+        resH_ = h;
+        glBindRenderbuffer(GL_RENDERBUFFER, resColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, resDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, resFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, resDepth_);
+    }
+    return resFbo_;
+}
+
+bool GlRenderer::Init(std::string* error) {
+    if (!lit_.Build(shaders::LitVertex, shaders::LitFragment, error)) return false;
+    if (!depth_.Build(shaders::DepthVertex, shaders::DepthFragment, error)) return false;
+    if (!particle_.Build(shaders::ParticleVertex, shaders::ParticleFragment, error)) return false;
+    if (!blur_.Init(error)) return false;
+    lu_ = {lit_.Uniform("uViewProj"),  lit_.Uniform("uLightViewProj"), lit_.Uniform("uUvST"),
+           lit_.Uniform("uColor"),     lit_.Uniform("uTex"),           lit_.Uniform("uShadowMap"),
+           lit_.Uniform("uToLight"),   lit_.Uniform("uLightColor"),    lit_.Uniform("uAmbient"),
+           lit_.Uniform("uUnlit"),     lit_.Uniform("uShadowOn"),      lit_.Uniform("uShadowStrength"),
+           lit_.Uniform("uShadowTexel")};
+    depthViewProj_ = depth_.Uniform("uViewProj");
+    particleViewProj_ = particle_.Uniform("uViewProj");
+    particleTex_ = particle_.Uniform("uTex");
+
+    glGenBuffers(1, &instanceVbo_);
+    glGenBuffers(1, &particleVbo_);
+    glGenVertexArrays(1, &particleVao_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const GLsizei stride = 9 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &shadowTex_);
+    glGenFramebuffers(1, &shadowFbo_);
+    // The lit shader always has a shadow map bound, even before shadows are first drawn.
+    AllocateShadowMap(1);
+    // Our triangles are clockwise seen from their front, in the picture as on paper.
+    glFrontFace(GL_CW);
+    if (glGetError() != GL_NO_ERROR) {
+        if (error) *error = "GL error during set-up";
+        return false;
+    }
+    return true;
+}
+
+void GlRenderer::EndOfFrame() {
+    stats_ = Stats{};
+    // In the background a phone may have taken the surface away.
+    if (platform().paused()) return;
+    const int w = screenWidth(), h = screenHeight();
+    const int dw = platform().drawableWidth(), dh = platform().drawableHeight();
+    if (w <= 0 || h <= 0 || dw <= 0 || dh <= 0) return;  // a window shrunk to nothing
+    list_.Gather(scene());
+    target_ = Target(w, h, dw, dh);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
+    glViewport(0, 0, w, h);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (Camera* cam : list_.cameras) DrawCamera(*cam, w, h);
+    if (target_ != 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+
+    if (WantsPixelsThisFrame()) {
+        // Read before the swap: afterwards the back buffer is undefined.
+        std::vector<std::uint8_t> rows(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, dw, dh, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        Image frame = Image::FromBottomUp(dw, dh, rows.data());
+        for (std::size_t i = 3; i < frame.rgba.size(); i += 4) frame.rgba[i] = 255;  // a picture is opaque
+        TakePixels(std::move(frame));
+    }
+    platform().SwapBuffers();
+    if (finishEachFrame_) glFinish();
+    if (++frames_ % 300 == 0) resources_.Sweep();
+}
+
+void GlRenderer::AllocateShadowMap(int size) {
+    shadowSize_ = size;
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderer::ShadowPass(const Camera& cam, Matrix4& lightViewProj) {
+    const RenderSettings& s = settings();
+    Light* light = list_.light;
+    if (!s.shadows || !light || !light->shadows || light->shadowStrength <= 0.0f) return false;
+
+    // The part of the camera's view that gets shadows, seen from the light.
+    const Transform& ct = cam.transform();
+    const float nearD = cam.nearClipPlane;
+    const float farD = std::min(cam.farClipPlane, nearD + s.shadowDistance);
+    const Vector3 lightDir = light->transform().forward().normalized();
+    const Vector3 up = std::fabs(lightDir.y) > 0.99f ? Vector3::forward() : Vector3::up();
+    const Quaternion lq = Quaternion::LookRotation(lightDir, up);
+    const Quaternion inv = Quaternion::Inverse(lq);
+    Bounds box;
+    const float tanHalf = std::tan(cam.fieldOfView * Mathf::Deg2Rad * 0.5f);
+    for (float d : {nearD, farD}) {
+        const float hh = cam.orthographic ? cam.orthographicSize : d * tanHalf;
+        const float hw = hh * cam.aspect();
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f}) {
+                const Vector3 world = ct.position() + ct.rotation() * Vector3{sx * hw, sy * hh, d};
+                box.Encapsulate(inv * world);
+            }
+    }
+    // Casters between the light and the view still throw shadows into it.
+    box.min.z -= 500.0f;
+    const int size = std::clamp(s.shadowMapSize, 256, 4096);
+    // Snap to whole texels so shadows do not crawl as the camera moves.
+    const float texel = (box.max.x - box.min.x) / static_cast<float>(size);
+    const float texelY = (box.max.y - box.min.y) / static_cast<float>(size);
+    if (texel > 0 && texelY > 0) {
+        box.min.x = std::floor(box.min.x / texel) * texel;
+        box.max.x = box.min.x + texel * static_cast<float>(size);
+        box.min.y = std::floor(box.min.y / texelY) * texelY;
+        box.max.y = box.min.y + texelY * static_cast<float>(size);
+    }
+    lightViewProj = Matrix4::Orthographic(box.min.x, box.max.x, box.min.y, box.max.y, box.min.z, box.max.z) *
+                    Matrix4::View(Vector3::zero(), lq);
+
+    if (size != shadowSize_) AllocateShadowMap(size);
+
+    list_.Cull(Frustum::FromViewProjection(lightViewProj), cam.cullingMask, casters_);
+    std::erase_if(casters_, [&](int i) {
+        const auto& it = list_.items[static_cast<std::size_t>(i)];
+        return !it.renderer->castShadows || !it.material->castShadows || it.material->transparent();
+    });
+    stats_.shadowCasters += static_cast<int>(casters_.size());
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, size, size);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    depth_.Use();
+    glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, lightViewProj.m);
+    DrawBatches(casters_, true, false);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return true;
+}
+
+void GlRenderer::DrawInstances(const std::shared_ptr<Mesh>& mesh, std::size_t first, int count) {
+    const GlResources::GpuMesh& g = resources_.MeshFor(mesh);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (GLuint i = 0; i < 4; ++i)
+        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
+                              reinterpret_cast<void*>(first * 16 * sizeof(float) + i * 4 * sizeof(float)));
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    ++stats_.drawCalls;
+}
+
+void GlRenderer::SetMaterial(const Material& m, bool receiveShadows, bool shadowsOn) {
+    glUniform4f(lu_.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform4f(lu_.uvST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
+    glUniform1i(lu_.unlit, m.selfIlluminated ? 1 : 0);
+    glUniform1i(lu_.shadowOn, shadowsOn && receiveShadows ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, resources_.TextureFor(m.mainTexture));
+}
+
+// Items of the same mesh and material (and shadow switch) go out as one instanced draw.
+void GlRenderer::DrawBatches(const std::vector<int>& order, bool depthOnly, bool shadowsOn) {
+    opaque_ = order;
+    const auto& items = list_.items;
+    auto key = [&](int i) {
+        const auto& it = items[static_cast<std::size_t>(i)];
+        return std::make_tuple(depthOnly ? nullptr : it.material, it.mesh, depthOnly ? false : it.renderer->receiveShadows);
+    };
+    std::sort(opaque_.begin(), opaque_.end(), [&](int a, int b) { return key(a) < key(b); });
+    instances_.clear();
+    for (int i : opaque_) PushMatrix(instances_, items[static_cast<std::size_t>(i)].model);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(), GL_STREAM_DRAW);
+    for (std::size_t start = 0; start < opaque_.size();) {
+        std::size_t end = start + 1;
+        while (end < opaque_.size() && key(opaque_[end]) == key(opaque_[start])) ++end;
+        const auto& it = items[static_cast<std::size_t>(opaque_[start])];
+        if (!depthOnly) SetMaterial(*it.material, it.renderer->receiveShadows, shadowsOn);
+        DrawInstances(it.renderer->mesh, start, static_cast<int>(end - start));
+        start = end;
+    }
+}
+
+std::size_t GlRenderer::BuildParticles(const Camera& cam, const RenderList::Emitter& e) {
+    const ParticleSystem& ps = *e.system;
+    const Vector3 right = cam.transform().right(), up = cam.transform().up();
+    const bool local = ps.simulationSpace == ParticleSpace::Local;
+    std::size_t n = 0;
+    for (const Particle& p : ps.particles()) {
+        const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+        const float half = 0.5f * p.size * (1.0f + (ps.endSizeScale - 1.0f) * t);
+        Color c = p.color;
+        if (ps.fadeOut) c.a *= 1.0f - t;
+        const Vector3 centre = local ? e.pose.MultiplyPoint3x4(p.position) : p.position;
+        const Vector3 r = right * half, u = up * half;
+        const Vector3 corners[4] = {centre - r - u, centre + r - u, centre + r + u, centre - r + u};
+        const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int k : {0, 1, 2, 0, 2, 3})
+            particleVerts_.insert(particleVerts_.end(), {corners[k].x, corners[k].y, corners[k].z, uv[k][0], uv[k][1], c.r, c.g, c.b, c.a});
+        ++n;
+    }
+    stats_.particles += static_cast<int>(n);
+    return n * 6;
+}
+
+void GlRenderer::DrawCamera(Camera& cam, int width, int height) {
+    BlurEffect* blur = cam.gameObject().GetComponent<BlurEffect>();
+    const bool blurring = blur && blur->active();
+    const Matrix4 viewProj = cam.projectionMatrix() * cam.viewMatrix();
+    list_.Cull(Frustum::FromViewProjection(viewProj), cam.cullingMask, visible_);
+    stats_.itemsDrawn += static_cast<int>(visible_.size());
+    stats_.itemsCulled += static_cast<int>(list_.items.size() - visible_.size());
+    // A camera that sees nothing lit that takes shadows (the UI) needs no shadow pass.
+    const bool anyReceiver = std::any_of(visible_.begin(), visible_.end(), [&](int i) {
+        const auto& it = list_.items[static_cast<std::size_t>(i)];
+        return it.renderer->receiveShadows && !it.material->selfIlluminated;
+    });
+    Matrix4 lightVP;
+    const bool shadowsOn = anyReceiver && ShadowPass(cam, lightVP);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
+    if (blurring) blur_.Begin(width, height, blur->downsample);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    if (cam.clearColor) {
+        const Color& bg = cam.backgroundColor;
+        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    std::vector<int> opaque, transparent;
+    for (int i : visible_) (list_.items[static_cast<std::size_t>(i)].material->transparent() ? transparent : opaque).push_back(i);
+
+    lit_.Use();
+    glUniformMatrix4fv(lu_.viewProj, 1, GL_FALSE, viewProj.m);
+    glUniformMatrix4fv(lu_.lightViewProj, 1, GL_FALSE, lightVP.m);
+    const Color& amb = settings().ambientLight;
+    glUniform3f(lu_.ambient, amb.r, amb.g, amb.b);
+    if (Light* l = list_.light) {
+        const Vector3 to = -l->transform().forward().normalized();
+        glUniform3f(lu_.toLight, to.x, to.y, to.z);
+        glUniform3f(lu_.lightColor, l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity);
+        glUniform1f(lu_.shadowStrength, std::clamp(l->shadowStrength, 0.0f, 1.0f));
+    } else {
+        glUniform3f(lu_.lightColor, 0, 0, 0);
+        glUniform3f(lu_.toLight, 0, 1, 0);
+    }
+    glUniform2f(lu_.shadowTexel, 1.0f / static_cast<float>(std::max(shadowSize_, 1)), 1.0f / static_cast<float>(std::max(shadowSize_, 1)));
+    glUniform1i(lu_.tex, 0);
+    glUniform1i(lu_.shadowMap, static_cast<GLint>(ShadowUnit));
+    glActiveTexture(GL_TEXTURE0 + ShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glActiveTexture(GL_TEXTURE0);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    DrawBatches(opaque, false, shadowsOn);
+
+    // Transparent surfaces and particles: by queue, then far to near.
+    struct Entry {
+        int queue;
+        float distance;
+        int item;     // index into items, or -1
+        int emitter;  // index into emitters, or -1
+    };
+    std::vector<Entry> order;
+    for (int i : transparent) {
+        const auto& it = list_.items[static_cast<std::size_t>(i)];
+        order.push_back({it.material->renderQueue, Forward(cam, it.bounds.center()), i, -1});
+    }
+    for (std::size_t e = 0; e < list_.emitters.size(); ++e) {
+        const auto& em = list_.emitters[e];
+        if (!(cam.cullingMask & (1u << (static_cast<unsigned>(em.layer) & 31u)))) continue;
+        order.push_back({em.system->renderQueue, Forward(cam, em.pose.MultiplyPoint3x4(Vector3::zero())), -1, static_cast<int>(e)});
+    }
+    if (order.empty()) {
+        if (blurring) blur_.Finish(blur->blurSize, target_);
+        return;
+    }
+    std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
+        return a.queue != b.queue ? a.queue < b.queue : a.distance > b.distance;
+    });
+    instances_.clear();
+    particleVerts_.clear();
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;  // per entry: first instance or vertex, count
+    for (const Entry& e : order) {
+        if (e.item >= 0) {
+            ranges.push_back({instances_.size() / 16, 1});
+            PushMatrix(instances_, list_.items[static_cast<std::size_t>(e.item)].model);
+        } else {
+            const std::size_t first = particleVerts_.size() / 9;
+            ranges.push_back({first, BuildParticles(cam, list_.emitters[static_cast<std::size_t>(e.emitter)])});
+        }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVerts_.size() * sizeof(float)), particleVerts_.data(), GL_STREAM_DRAW);
+
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const Entry& e = order[k];
+        if (e.item >= 0) {
+            const auto& it = list_.items[static_cast<std::size_t>(e.item)];
+            lit_.Use();
+            glEnable(GL_CULL_FACE);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            SetMaterial(*it.material, it.renderer->receiveShadows, shadowsOn);
+            DrawInstances(it.renderer->mesh, ranges[k].first, 1);
+        } else if (ranges[k].second > 0) {
+            const ParticleSystem& ps = *list_.emitters[static_cast<std::size_t>(e.emitter)].system;
+            particle_.Use();
+            glUniformMatrix4fv(particleViewProj_, 1, GL_FALSE, viewProj.m);
+            glUniform1i(particleTex_, 0);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, ps.texture ? resources_.TextureFor(ps.texture) : resources_.softDisc());
+            glDisable(GL_CULL_FACE);
+            if (ps.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glBindVertexArray(particleVao_);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(ranges[k].first), static_cast<GLsizei>(ranges[k].second));
+            ++stats_.drawCalls;
+        }
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    if (blurring) blur_.Finish(blur->blurSize, target_);
+}
+
+}  // namespace brim

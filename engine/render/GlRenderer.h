@@ -1,0 +1,78 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/GlBlur.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/GlResources.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/RenderList.h"
+
+namespace brim {
+
+class Camera;
+
+// Draws the scene with OpenGL ES 3.0 into the platform's window at the end of every frame:
+// per camera an optional shadow pass from the light, opaque batches, then transparent
+// surfaces and particles, then the camera's blur; finally the frame is shown.
+class GlRenderer final : public Renderer {
+public:
+    // Null, with `error` set, when the platform has no GL context or a shader fails.
+    // Destroy it before the platform: its GL objects live in the platform's context.
+    static std::unique_ptr<GlRenderer> Create(Scene& scene, Platform& platform, std::string* error = nullptr);
+    ~GlRenderer() override;
+
+    bool drawsPixels() const override { return true; }
+    void EndOfFrame() override;
+
+    // What the last frame did, for benchmarks and culling checks.
+    struct Stats {
+        int drawCalls = 0;
+        int itemsDrawn = 0;  // mesh renderers that reached a camera
+        int itemsCulled = 0;
+        int shadowCasters = 0;
+        int particles = 0;
+    };
+    const Stats& stats() const { return stats_; }
+    // Wait for the GPU after each frame, so a frame's measured time includes its drawing
+    // (an off-screen surface's swap does not wait).
+    void SetFinishEachFrame(bool on) { finishEachFrame_ = on; }
+
+private:
+    GlRenderer(Scene& scene, Platform& platform);
+    bool Init(std::string* error);
+    void DrawCamera(Camera& cam, int width, int height);
+    bool ShadowPass(const Camera& cam, Matrix4& lightViewProj);
+    void AllocateShadowMap(int size);
+    void DrawBatches(const std::vector<int>& order, bool depthOnly, bool shadowsOn);
+    void DrawInstances(const std::shared_ptr<Mesh>& mesh, std::size_t first, int count);
+    std::size_t BuildParticles(const Camera& cam, const RenderList::Emitter& e);
+    void SetMaterial(const Material& m, bool receiveShadows, bool shadowsOn);
+    // The picture the cameras draw into: the window, or one of the chosen resolution.
+    unsigned Target(int width, int height, int drawableWidth, int drawableHeight);
+
+    RenderList list_;
+    GlResources resources_;
+    GlProgram lit_, depth_, particle_;
+    struct LitUniforms {
+        int viewProj, lightViewProj, uvST, color, tex, shadowMap, toLight, lightColor, ambient, unlit, shadowOn,
+            shadowStrength, shadowTexel;
+    } lu_{};
+    int depthViewProj_ = -1, particleViewProj_ = -1, particleTex_ = -1;
+    GlBlur blur_;
+    unsigned instanceVbo_ = 0, particleVao_ = 0, particleVbo_ = 0;
+    unsigned shadowFbo_ = 0, shadowTex_ = 0;
+    unsigned resFbo_ = 0, resColor_ = 0, resDepth_ = 0;
+    int resW_ = 0, resH_ = 0;
+    unsigned target_ = 0;
+    int shadowSize_ = 0;
+    std::vector<int> visible_, casters_, opaque_;
+    std::vector<float> instances_;
+    std::vector<float> particleVerts_;
+    Stats stats_;
+    long frames_ = 0;
+    bool finishEachFrame_ = false;
+};
+
+}  // namespace brim

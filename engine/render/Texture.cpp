@@ -1,0 +1,47 @@
+#include "engine/render/Texture.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace brim {
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!data) return nullptr;
+    std::vector<std::uint8_t> px(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    stbi_image_free(data);
+    return FromPixels(w, h, std::move(px));
+}
+
+std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<std::uint8_t> rgba) {
+    auto t = std::make_shared<Texture>();
+    t->width = width;
+    t->height = height;
+    t->pixels = std::move(rgba);
+    t->pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::Solid(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    return FromPixels(1, 1, {r, g, b, a});
+}
+
+std::shared_ptr<Texture> Texture::SoftDisc(int size) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4, 255);
+    const float c = (static_cast<float>(size) - 1.0f) * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float d = std::hypot(static_cast<float>(x) - c, static_cast<float>(y) - c) / (c + 0.5f);
+            const float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+            px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4 + 3] =
+                static_cast<std::uint8_t>(std::lround(a * a * 255.0f));
+        }
+    auto t = FromPixels(size, size, std::move(px));
+    t->repeat = false;
+    return t;
+}
+
+}  // namespace brim

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace brim {
+
+// RGBA8 pixels, rows from the top. Renderers upload it on first use and again after Changed().
+class Texture {
+public:
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;  // width * height * 4
+    bool repeat = true;                // wrap, so offsets can scroll it
+    bool smooth = true;                // bilinear with mipmaps; false: nearest
+
+    // Null when the file cannot be read as an image.
+    static std::shared_ptr<Texture> Load(const std::string& path);
+    static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    static std::shared_ptr<Texture> Solid(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255);
+    // White with alpha falling off from the centre: the default particle.
+    static std::shared_ptr<Texture> SoftDisc(int size = 64);
+
+    void Changed() { ++version_; }
+    std::uint64_t version() const { return version_; }
+
+private:
+    std::uint64_t version_ = 1;
+};
+
+}  // namespace brim
