@@ -84,7 +84,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     app.set_version_flag("--version", "brimhaul " BRIMHAUL_VERSION, "Print the version and exit");
 
     bool headless = false;
-    std::string seed, frames, seconds, speed, dataDir;
+    std::string seed, frames, seconds, speed, dataDir, screenshot, at;
     app.add_flag("--headless", headless, "Run without a window or sound device");
     auto* seedOpt = app.add_option("--seed", seed, "Seed for the random generator, to replay a run")
                         ->type_name("N");
@@ -98,6 +98,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                                       "Directory for the save data (default $XDG_DATA_HOME/brimhaul, "
                                       "else $HOME/.local/share/brimhaul)")
                            ->type_name("DIR");
+    auto* screenshotOpt = app.add_option("--screenshot", screenshot,
+                                         "Write a PNG of the frame at the --at game time, then quit")
+                              ->type_name("FILE");
+    auto* atOpt = app.add_option("--at", at, "Game time in seconds of the --screenshot frame (default 0)")
+                      ->type_name("SECONDS");
 
     std::vector<const char*> argv;
     argv.reserve(args.size() + 1);
@@ -148,6 +153,17 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         o.dataDir = dataDir;
     } else {
         o.dataDir = DefaultDataDir();
+    }
+
+    if (screenshotOpt->count() > 0) {
+        if (screenshot.empty()) return UsageError("--screenshot: expected a file name, got ''");
+        o.screenshot = std::filesystem::path(screenshot);
+    }
+    if (atOpt->count() > 0) {
+        if (!o.screenshot) return UsageError("--at: only means something with --screenshot");
+        auto when = ParseReal(at);
+        if (!when || *when < 0.0) return UsageError("--at: expected a game time of 0 seconds or more, got " + Quoted(at));
+        o.screenshotAt = *when;
     }
 
     ParsedCommandLine r;

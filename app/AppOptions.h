@@ -23,6 +23,9 @@ struct AppOptions {
     // Where the save data lives. Empty when no home directory could be found:
     // the run then keeps its data in memory only.
     std::filesystem::path dataDir;
+    // Write a PNG of the frame drawn at game time `screenshotAt` seconds, then quit.
+    std::optional<std::filesystem::path> screenshot;
+    double screenshotAt = 0.0;
 };
 
 struct ParsedCommandLine {

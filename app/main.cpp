@@ -14,6 +14,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/SqliteStore.h"
+#include "engine/render/Display.h"
 #include "game/scene/GameScene.h"
 
 namespace {
@@ -56,10 +57,6 @@ int main(int argc, char** argv) {
     // Before the store opens, so a stop request at any later point still flushes it.
     InstallStopHandlers();
 
-    if (!options.headless) {
-        std::cerr << "brimhaul: windowed play is not available in this build yet; running headless"
-                  << (options.speedMax ? "" : ", paced to real time") << " instead\n";
-    }
 
     std::uint64_t seed = 0;
     if (options.seed) {
@@ -72,24 +69,55 @@ int main(int argc, char** argv) {
     // Services are declared before the scene so they outlive everything that may hold them;
     // the physics world lives inside the scene's lifetime.
     std::unique_ptr<brim::SqliteStore> store = OpenStore(options.dataDir);
-    brim::AudioDevice audio(options.headless ? brim::AudioDevice::Output::Null : brim::AudioDevice::Output::Speakers);
+    const bool silent = options.headless || options.screenshot.has_value();
+    brim::AudioDevice audio(silent ? brim::AudioDevice::Output::Null : brim::AudioDevice::Output::Speakers);
     brim::Scene scene;
     if (store) scene.Provide<brim::KeyValueStore>(store.get());
     audio.Attach(scene);
     brim::PhysicsWorld physics(scene);
+
+    // A screenshot needs GL but no window, so CI can take one without an X server.
+    brim::DisplayOptions display;
+    display.mode = options.screenshot ? brim::DisplayOptions::Mode::Offscreen
+                   : options.headless ? brim::DisplayOptions::Mode::Headless
+                                      : brim::DisplayOptions::Mode::Window;
+    std::string displayError;
+    std::unique_ptr<brim::Display> screen = brim::Display::Open(scene, display, &displayError);
+    if (!screen && options.screenshot) {
+        std::cerr << "brimhaul: cannot take a screenshot: " << displayError << "\n";
+        return 1;
+    }
+    if (!screen) {
+        std::cerr << "brimhaul: no window (" << displayError << "); running headless instead\n";
+        display.mode = brim::DisplayOptions::Mode::Headless;
+        screen = brim::Display::Open(scene, display, &displayError);
+    }
+    if (options.screenshot && !screen->renderer().RequestScreenshot(options.screenshot->string(), options.screenshotAt)) {
+        std::cerr << "brimhaul: cannot take a screenshot with this renderer\n";
+        return 1;
+    }
+
     brim::GameScene::Register(scene);
     scene.LoadScene(brim::GameScene::Name);
 
     brim::LoopOptions loop;
     loop.maxFrames = options.frames;
     loop.maxSeconds = options.seconds;
-    loop.paced = !options.speedMax;
-    loop.keepRunning = [] { return stopRequested == 0; };
-    const brim::LoopResult result = brim::RunHeadless(scene, loop);
+    loop.paced = !options.speedMax && !options.screenshot;
+    loop.keepRunning = [&screen] { return stopRequested == 0 && screen->NextFrame(); };
+    // Headless and screenshot frames have a fixed length, so a seeded run repeats exactly.
+    const bool fixedFrames = display.mode != brim::DisplayOptions::Mode::Window;
+    const brim::LoopResult result = fixedFrames ? brim::RunHeadless(scene, loop) : brim::RunRealtime(scene, loop);
 
+    int status = 0;
+    if (options.screenshot && !screen->renderer().screenshotDone()) {
+        const std::string& why = screen->renderer().screenshotError();
+        std::cerr << "brimhaul: screenshot not written: " << (why.empty() ? "the run ended before --at" : why) << "\n";
+        status = 1;
+    }
     if (store) store->Flush();  // a failure is reported by the store; the run still ends normally
 
     std::printf("frames=%ld sim_s=%.3f wall_s=%.3f seed=%llu\n", result.frames, result.simulatedSeconds,
                 result.wallSeconds, static_cast<unsigned long long>(seed));
-    return 0;
+    return status;
 }

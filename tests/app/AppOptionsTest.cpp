@@ -114,6 +114,21 @@ TEST(AppOptions, AcceptsEachFlagAndItsValue) {
     }
 }
 
+TEST(AppOptions, ScreenshotTakesAFileAndAGameTime) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<fs::path> file;
+        double at;
+    };
+    for (const Case& c : {Case{{}, {}, 0.0}, Case{{"--screenshot", "shot.png"}, "shot.png", 0.0},
+                          Case{{"--screenshot", "/tmp/s.png", "--at", "2.5"}, "/tmp/s.png", 2.5}}) {
+        const auto parsed = ParseCommandLine(Line(c.args));
+        ASSERT_TRUE(parsed.options.has_value()) << parsed.err;
+        EXPECT_EQ(parsed.options->screenshot, c.file);
+        EXPECT_EQ(parsed.options->screenshotAt, c.at);
+    }
+}
+
 // ---------------------------------------------------------------- rejected lines
 
 struct Rejected {
@@ -156,6 +171,11 @@ TEST(AppOptions, RejectsBadLinesWithUsageExitNamingTheFlag) {
         {{"--speed"}, "--speed"},
         {{"--data-dir", ""}, "--data-dir"},
         {{"--data-dir"}, "--data-dir"},
+        {{"--screenshot", ""}, "--screenshot"},
+        {{"--screenshot"}, "--screenshot"},
+        {{"--at", "3"}, "--at"},
+        {{"--screenshot", "a.png", "--at", "-1"}, "--at"},
+        {{"--screenshot", "a.png", "--at", "soon"}, "--at"},
         // A bad value is reported even when the rest of the line is fine.
         {{"--headless", "--frames", "30", "--seed", "x7"}, "--seed"},
     };
@@ -290,6 +310,8 @@ struct EndToEnd {
 };
 
 TEST(AppEndToEnd, RunsTheBuiltExecutable) {
+    // SDL's dummy driver makes windows without GL, so a windowed run must fall back.
+    ScopedEnv env{{"SDL_VIDEODRIVER", "dummy"}, {"ALSOFT_DRIVERS", "null"}};
     const std::string wall = R"(wall_s=[0-9]+\.[0-9]{3})";
     const std::vector<EndToEnd> cases = {
         {"fixed frames",
@@ -309,7 +331,7 @@ TEST(AppEndToEnd, RunsTheBuiltExecutable) {
          0, "frames=2 sim_s=0\\.033 " + wall + " seed=[0-9]+\n", "", true},
         {"windowed falls back to headless and says so",
          {"--speed", "max", "--frames", "3", "--seed", "1", "--data-dir", "{data}"},
-         0, "frames=3 sim_s=0\\.050 " + wall + " seed=1\n", "windowed play is not available", true},
+         0, "frames=3 sim_s=0\\.050 " + wall + " seed=1\n", "running headless instead", true},
         {"unusable data dir falls back to memory",
          {"--headless", "--speed", "max", "--frames", "4", "--seed", "2", "--data-dir", "{data}/file/under"},
          0, "frames=4 sim_s=0\\.067 " + wall + " seed=2\n", "memory", false},
@@ -362,6 +384,38 @@ TEST(AppEndToEnd, StopSignalEndsAnOpenEndedRunCleanly) {
         EXPECT_TRUE(std::regex_match(run.out, std::regex(R"(frames=[0-9]+ sim_s=[0-9]+\.[0-9]{3} wall_s=[0-9]+\.[0-9]{3} seed=5\n)")))
             << run.out;
         EXPECT_EQ(run.err, "");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AppEndToEnd, ScreenshotIsWrittenOffScreenOrTheRunFails) {
+    // No X server: the picture is drawn off screen.
+    ScopedEnv env{{"DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+    struct Case {
+        std::string at;
+        std::string frames;
+        int exitCode;
+        bool written;
+    };
+    for (const Case& c : {Case{"0.5", "600", 0, true}, Case{"5", "10", 1, false}}) {
+        SCOPED_TRACE("at " + c.at);
+        TempDir scratch;
+        const fs::path png = scratch.path() / "shot.png";
+        const RunResult run = Finish(Start({"--screenshot", png.string(), "--at", c.at, "--frames", c.frames, "--seed",
+                                            "4", "--data-dir", (scratch.path() / "data").string()},
+                                           scratch.path()),
+                                     scratch.path());
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        ASSERT_EQ(fs::exists(png), c.written);
+        if (!c.written) continue;
+        std::ifstream in(png, std::ios::binary);
+        char magic[8] = {};
+        in.read(magic, 8);
+        EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+        EXPECT_NE(run.out.find("frames=30 "), std::string::npos) << "the run goes on to --at, then quits";
     }
 }
 

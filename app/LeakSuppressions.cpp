@@ -1,7 +1,8 @@
-// Mesa's software driver and SDL keep process-lifetime allocations that LeakSanitizer
-// reports at exit. They are not ours, so they are suppressed by library name; the
-// libraries SDL and Mesa load at run time are kept loaded to the end so that their
-// frames still carry those names when the report is made.
+// Mesa's software driver, SDL and the sound stack keep process-lifetime allocations that
+// LeakSanitizer reports at exit. They are not ours, so they are suppressed by library
+// name; the libraries SDL and Mesa load at run time are kept loaded to the end so that
+// their frames still carry those names when the report is made. Linked as an object
+// into every executable, since nothing references it.
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 
@@ -24,6 +25,8 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libglapi.so\n"
            "leak:libSDL2\n"
            "leak:libX11.so\n"
-           "leak:libdbus-1.so\n";
+           "leak:libdbus-1.so\n"
+           "leak:libasound.so\n"
+           "leak:libopenal.so\n";
 }
 #endif
