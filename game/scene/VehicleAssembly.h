@@ -1,0 +1,86 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/physics/VehicleRig.h"
+#include "engine/render/Color.h"
+#include "game/hud/FlagType.h"
+#include "game/match/PlayerInformation.h"
+#include "game/match/WeaponType.h"
+
+namespace brim {
+
+class GameObject;
+class GameObjectPool;
+class Scene;
+
+// Builds the car templates from the model files of assets/cars (written by tools/cars):
+// physics rig, game numbers, store texts, paints and a low-poly model of boxes, cylinders
+// and cones; plus the heart blocks the cars show.
+class VehicleAssembly {
+public:
+    // Layer of the car cores, the only thing the gunners' detection spheres meet.
+    static constexpr int CarCoreLayer = 9;
+
+    struct Piece {
+        enum class Shape { Box, Cylinder, Cone };
+        Shape shape = Shape::Box;
+        Vector3 center;
+        Vector3 size{1, 1, 1};
+        Vector3 rotation;      // Euler degrees
+        std::string material;  // "paint" or one of the fixed looks
+    };
+    struct WeaponMount {
+        WeaponType weapon = WeaponType::None;
+        Vector3 mount;
+    };
+    struct CarModel {
+        std::string name;
+        VehicleRig rig;
+        float maxSpeed = 60.0f;
+        float maxSteerAngle = 28.0f;
+        int downForce = 45000;
+        FlagType flagType = FlagType::UnknownPoint;
+        int maxHp = 1;
+        int hitRate = 0;
+        float maxX = 5, minX = -5, maxZ = 10, minZ = -10;
+        std::vector<WeaponMount> builtInWeapons;
+        std::vector<std::pair<CarColor, Color>> colors;
+        std::string carName, stunt;
+        int infoHp = 0, infoHitRate = 0, money = 0;
+        std::vector<Piece> pieces;
+        std::vector<Piece> turretPieces;
+        Vector3 turretMount, checkFront, ignition, exhaust;
+    };
+    struct CarTemplates {
+        std::vector<GameObject*> computer;  // CarCreater's order, ordinary to strongest
+        std::vector<GameObject*> store;     // store index order
+        GameObjectPool* hpUIPool = nullptr;
+    };
+
+    // What every car template shares: the wreck's fire and the clips.
+    struct Shared {
+        GameObject* fire_Template = nullptr;
+        AudioClip turboStartSound, turboSound, brakeSound;
+    };
+
+    static std::string DefaultAssetsRoot();
+    static std::optional<CarModel> Parse(std::string_view json);
+    static std::optional<CarModel> Load(const std::string& path);
+
+    // The inactive template of one model, ready for Instantiate and Car.Initialize.
+    static GameObject& BuildTemplate(Scene& scene, const CarModel& model, const Shared& shared);
+    static GameObject& BuildTemplate(Scene& scene, const CarModel& model);
+    // Every model of roster.json as templates, and the heart blocks under the object tagged
+    // "HpUIManager". Models that fail to load are skipped.
+    static CarTemplates Build(Scene& scene, const std::string& assetsRoot = DefaultAssetsRoot());
+    // The heart-block template and its pool, registered as the heart-block pool.
+    static GameObjectPool& BuildHeartBlocks(Scene& scene, GameObject& hpUIManager);
+};
+
+}  // namespace brim

@@ -1,0 +1,259 @@
+#include <cmath>
+
+#include "engine/core/Scene.h"
+#include "game/vehicles/PlayerCarControl.h"
+#include "game/world/Water.h"
+#include "tests/vehicles/CarEntityFixture.h"
+
+namespace brim {
+namespace {
+
+using carkit::CarEntityFixture;
+
+TEST_F(CarEntityFixture, InitializeRoundsHealthUpToAWholeHeart) {
+    struct Case {
+        int maxHp;
+        float percent;
+        int hp;
+    };
+    const Case cases[] = {{10, 1.0f, 1}, {10, 100.0f, 10}, {10, 30.0f, 3}, {10, 31.0f, 4}, {7, 50.0f, 4}, {3, 1.0f, 1}};
+    for (const Case& c : cases) {
+        Car& car = MakeCar(true, c.maxHp, c.percent);
+        EXPECT_EQ(car.nowHp, c.hp) << c.maxHp << " at " << c.percent << "%";
+        EXPECT_EQ(Hearts(car), c.hp);
+    }
+}
+
+TEST_F(CarEntityFixture, InitializeGivesIdsAndMakesComputerOrPlayerCar) {
+    Car& player = MakeCar(false, 5);
+    Car& ai = MakeCar(true, 5);
+    EXPECT_EQ(player.id, 0);
+    EXPECT_EQ(ai.id, 1);
+    EXPECT_TRUE(manager->IsMyID(0));
+    EXPECT_EQ(GameManager::liveSurvivorCount, 2) << "a computer car counts as alive";
+    EXPECT_FALSE(player.simpleCarController->enabled()) << "the player's car waits for the start";
+    EXPECT_TRUE(ai.simpleCarController->enabled());
+    EXPECT_EQ(Count("AddComputerDriver"), 1);
+    EXPECT_EQ(Count("Flag.Initialize"), 1);
+    EXPECT_EQ(Count("AddNewCar"), 2);
+    EXPECT_EQ(Count("Fire.Initialize 0"), 1);
+    EXPECT_EQ(Count("Fire.Initialize 1"), 1);
+
+    player.ActivePlayerControl();
+    EXPECT_TRUE(player.simpleCarController->enabled());
+    EXPECT_NE(player.gameObject().GetComponent<PlayerCarControl>(), nullptr);
+    EXPECT_TRUE(player.gameObject().CompareTag("Player"));
+    EXPECT_TRUE(player.IsInvoking("Soliloquize"));
+}
+
+TEST_F(CarEntityFixture, DamageStopsAtZeroAndNamesTheKillByTheLastShot) {
+    struct Case {
+        int damage;
+        const char* line;
+    };
+    for (const Case c : {Case{1, "Feed.GunDown"}, Case{2, "Feed.Explosion"}, Case{50, "Feed.Explosion"}}) {
+        journal.clear();
+        Car& car = MakeCar(true, 3, 100.0f);
+        car.BeHit(2, 0);
+        car.BeHit(c.damage, 0);
+        EXPECT_EQ(car.nowHp, 0);
+        EXPECT_TRUE(car.beDestroy);
+        EXPECT_EQ(Count(c.line), 1) << c.damage;
+        EXPECT_EQ(Count("Feed.GunDown") + Count("Feed.Explosion"), 1);
+        EXPECT_EQ(Count("Audio.Explosion"), 1);
+        EXPECT_EQ(Hearts(car), -1) << "the heart block went back to its pool";
+        EXPECT_EQ(Count("Flag.Recycle"), 1);
+        car.BeHit(5, 0);
+        EXPECT_EQ(Count("Feed.GunDown") + Count("Feed.Explosion"), 1) << "a wreck takes no more hits";
+    }
+}
+
+TEST_F(CarEntityFixture, AComputerCarKilledByThePlayerCountsAKillAndDiesOnce) {
+    Car& player = MakeCar(false, 5);
+    Car& ai = MakeCar(true, 1);
+    const int live = GameManager::liveSurvivorCount;
+    const int left = GameManager::leftSurvivorCount;
+    ai.BeHit(1, player.id);
+    EXPECT_EQ(manager->playerKills, 1);
+    EXPECT_EQ(Count("Speak.Kill"), 1);
+    EXPECT_EQ(GameManager::liveSurvivorCount, live - 1);
+    EXPECT_EQ(GameManager::leftSurvivorCount, left - 1);
+    ai.BeDestroy(player.id);
+    EXPECT_EQ(manager->playerKills, 1);
+    EXPECT_EQ(GameManager::liveSurvivorCount, live - 1);
+    // The core leaves for far away and goes after 5 s, the wreck after 10 s.
+    ASSERT_TRUE(ai.carCore);
+    EXPECT_EQ(ai.carCore->transform().position().y, 10000.0f);
+    EXPECT_EQ(ai.carCore->transform().parent(), nullptr);
+    Ref<GameObject> wreck = &ai.gameObject();
+    Ref<GameObject> core = ai.carCore;
+    Seconds(5.1);
+    EXPECT_FALSE(core);
+    EXPECT_TRUE(wreck);
+    Seconds(5.0);
+    EXPECT_FALSE(wreck);
+}
+
+TEST_F(CarEntityFixture, KillByAnotherComputerCarPaysNothing) {
+    MakeCar(false, 5);
+    Car& ai = MakeCar(true, 1);
+    ai.BeHit(1, 7);
+    EXPECT_EQ(manager->playerKills, 0);
+    EXPECT_EQ(Count("Speak.Kill"), 0);
+}
+
+TEST_F(CarEntityFixture, ThePlayersDeathEndsTheMatch) {
+    Car& player = MakeCar(false, 2);
+    player.ActivePlayerControl();
+    player.BeHit(3, 4);
+    EXPECT_EQ(GameManager::gameState, GameState::End);
+    EXPECT_EQ(Count("Speak.Hurt"), 1);
+    EXPECT_EQ(Count("Speak.Stop"), 1);
+    EXPECT_FALSE(player.IsInvoking("Soliloquize"));
+    EXPECT_EQ(Count("Depot.Item"), 0) << "only computer cars drop pickups";
+}
+
+TEST_F(CarEntityFixture, PoisonTicksEveryThreeSecondsOnlyOncePerLeave) {
+    Car& car = MakeCar(true, 10);
+    car.PoisonStart();
+    car.PoisonStart();  // left the volume again without coming back
+    Seconds(2.9);
+    EXPECT_EQ(car.nowHp, 10);
+    Seconds(0.2);
+    EXPECT_EQ(car.nowHp, 9);
+    Seconds(6.0);
+    EXPECT_EQ(car.nowHp, 7);
+    EXPECT_EQ(Count("Audio.BeenPoison"), 3);
+    car.PoisonStop();
+    Seconds(9.0);
+    EXPECT_EQ(car.nowHp, 7);
+}
+
+TEST_F(CarEntityFixture, PoisonKillsWithoutAttackerOrPickup) {
+    Car& car = MakeCar(true, 1);
+    car.PoisonStart();
+    Seconds(3.1);
+    EXPECT_TRUE(car.beDestroy);
+    EXPECT_EQ(Count("Feed.Poison"), 1);
+    EXPECT_EQ(Count("Audio.Explosion"), 1);
+    EXPECT_EQ(Count("Depot.Item"), 0);
+    EXPECT_EQ(Count("Audio.BeenPoison"), 0);
+}
+
+TEST_F(CarEntityFixture, DrowningIsReportedOnceWhenWaterAndHeightBothFire) {
+    Car& car = MakeCar(true, 5, 100.0f, FlagType::Taxi, {0, -25, 0});
+    const int live = GameManager::liveSurvivorCount;
+    car.Drowned();  // the water volume
+    Seconds(1.1);   // then the height check
+    car.Drowned();
+    EXPECT_EQ(Count("Feed.Drowned"), 1);
+    EXPECT_EQ(Count("Audio.FellIntoWater"), 1);
+    EXPECT_EQ(Count("Audio.Bubbling"), 1);
+    EXPECT_EQ(Count("Audio.Explosion"), 0) << "a drowned car does not explode";
+    EXPECT_EQ(Count("Depot.Item"), 0);
+    EXPECT_EQ(GameManager::liveSurvivorCount, live - 1);
+    EXPECT_FLOAT_EQ(car.gameObject().GetComponent<Rigidbody>()->drag, 2.0f);
+}
+
+TEST_F(CarEntityFixture, TheSeaDrownsACarThatDrivesIntoIt) {
+    scene.BuildScene("sea", [&](Scene& s) {
+        GameObject& sea = s.CreateObject("Sea");
+        sea.SetTag("River");
+        sea.transform().SetPosition({0, -30, 0});
+        auto& volume = sea.AddComponent<BoxCollider>();
+        volume.isTrigger = true;
+        volume.size = {50, 20, 50};
+        sea.AddComponent<Water>();
+    });
+    Car& car = MakeCar(true, 5, 100.0f, FlagType::Taxi, {0, 5, 0});
+    Seconds(0.1);
+    EXPECT_FALSE(car.beDestroy);
+    car.transform().SetPosition({0, -22, 0});  // in the water, above the height check
+    Seconds(0.1);
+    EXPECT_TRUE(car.beDestroy);
+    car.transform().SetPosition({0, -25, 0});
+    Seconds(1.5);
+    EXPECT_EQ(Count("Feed.Drowned"), 1);
+}
+
+TEST_F(CarEntityFixture, TheHeightCheckAloneDrownsACarThatFellOff) {
+    Car& low = MakeCar(true, 5, 100.0f, FlagType::Taxi, {0, -20, 0});
+    Car& high = MakeCar(true, 5, 100.0f, FlagType::Taxi, {0, -19.9f, 0});
+    Seconds(1.1);
+    EXPECT_TRUE(low.beDestroy);
+    EXPECT_FALSE(high.beDestroy);
+}
+
+TEST_F(CarEntityFixture, HeartsHealOneOrTwoForMedicalCarsWithoutLimit) {
+    struct Case {
+        FlagType type;
+        int gain;
+    };
+    for (const Case c : {Case{FlagType::Ambo, 2}, Case{FlagType::TruckMedic, 2}, Case{FlagType::Taxi, 1},
+                         Case{FlagType::Tank01, 1}}) {
+        Car& car = MakeCar(true, 4, 100.0f, c.type);
+        car.GetHeart();
+        EXPECT_EQ(car.nowHp, 4 + c.gain) << static_cast<int>(c.type);
+        EXPECT_EQ(Hearts(car), 4 + c.gain);
+    }
+    EXPECT_EQ(Count("Audio.GetItem"), 4);
+    EXPECT_EQ(Count("Speak.Eat"), 0) << "only the player's driver talks";
+}
+
+TEST_F(CarEntityFixture, ThePlayersPickupsAreToldToTheMatchAndTheDriverEats) {
+    Car& player = MakeCar(false, 2);
+    Car& ai = MakeCar(true, 2);
+    player.GetHeart();
+    player.GetWeapon(WeaponType::RPG);
+    ai.GetWeapon(WeaponType::Shotgun);
+    EXPECT_EQ(player.nowHp, 3);
+    EXPECT_EQ(Count("Fire.GetWeapon"), 2);
+    EXPECT_EQ(Count("Speak.Eat"), 2);
+}
+
+TEST_F(CarEntityFixture, WinFreezesThePlayerCarButKeepsItsHeartsAndLife) {
+    Car& player = MakeCar(false, 3);
+    player.ActivePlayerControl();
+    const GameState state = GameManager::gameState;
+    player.Win();
+    EXPECT_TRUE(player.beDestroy);
+    EXPECT_TRUE(player.simpleCarController->beDestroy);
+    EXPECT_EQ(Hearts(player), 3);
+    EXPECT_EQ(GameManager::gameState, state) << "no death is reported";
+    EXPECT_EQ(player.carCore->transform().position().y, 10000.0f);
+    Ref<GameObject> core = player.carCore;
+    Ref<GameObject> obj = &player.gameObject();
+    Seconds(11.0);
+    EXPECT_TRUE(core) << "the core stays";
+    EXPECT_TRUE(obj);
+    EXPECT_EQ(Count("Fire.BeDestroy"), 1);
+    player.BeHit(10, 1);
+    EXPECT_EQ(player.nowHp, 3);
+}
+
+TEST_F(CarEntityFixture, ForceDestroyRemovesCarHeartsAndMarkerAtOnce) {
+    Car& car = MakeCar(true, 3);
+    Ref<HpUI> block = car.carUIs->hpUI;
+    Ref<GameObject> obj = &car.gameObject();
+    car.ForceDestroyObj();
+    scene.Tick(0.02);
+    EXPECT_FALSE(obj);
+    ASSERT_TRUE(block);
+    EXPECT_FALSE(block->gameObject().activeSelf()) << "back in its pool";
+    EXPECT_EQ(Count("Flag.Recycle"), 1);
+}
+
+TEST_F(CarEntityFixture, ComputerCarsDropAPickupAboutHalfTheTime) {
+    int drops = 0;
+    const int cars = 60;
+    for (int i = 0; i < cars; ++i) {
+        journal.clear();
+        MakeCar(true, 1).BeHit(1, 3);
+        drops += static_cast<int>(Count("Depot.Item"));
+    }
+    EXPECT_GT(drops, cars / 4);
+    EXPECT_LT(drops, cars * 3 / 4);
+}
+
+}  // namespace
+}  // namespace brim
