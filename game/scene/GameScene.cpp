@@ -2,8 +2,12 @@
 
 #include <string>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/BlurEffect.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "game/hud/GameCamera.h"
 #include "game/match/GameFrameSetting.h"
 #include "game/match/GameInitialize.h"
@@ -13,6 +17,8 @@
 #include "game/menus/GamePlayingMenu.h"
 #include "game/menus/GameWinMenu.h"
 #include "game/menus/MenuLabel.h"
+#include "game/scene/VehicleAssembly.h"
+#include "game/scene/WorldAssembly.h"
 
 namespace brim {
 
@@ -77,6 +83,26 @@ GameWinMenu& BuildWinMenu(Scene& scene, GameObject& ui, GameManager& manager) {
     return menu;
 }
 
+// The rig carries the orthographic camera looking down at it from behind, its blur, and the
+// listener that the camera moves onto the player's car.
+GameCamera& BuildCameraRig(Scene& scene) {
+    GameObject& rig = Tagged(scene, "GameCamera");
+    // Over the middle of the island until the first birth point moves it.
+    rig.transform().SetPosition({2000.0f, 0.0f, 2000.0f});
+    auto& gameCamera = rig.AddComponent<GameCamera>();
+    GameObject& lens = Child(scene, rig, "Camera");
+    lens.SetTag("MainCamera");
+    lens.transform().SetLocalPosition({0.0f, 80.0f, -46.2f});
+    lens.transform().SetLocalEulerAngles({60.0f, 0.0f, 0.0f});
+    gameCamera.myCamera = &lens.AddComponent<Camera>();
+    gameCamera.blur = &lens.AddComponent<BlurEffect>();
+    gameCamera.blur->SetEnabled(false);
+    GameObject& listener = scene.CreateObject("AudioListener");
+    listener.AddComponent<AudioListener>();
+    gameCamera.audioListener = &listener;
+    return gameCamera;
+}
+
 GameOverMenu& BuildOverMenu(Scene& scene, GameObject& ui) {
     GameObject& obj = Child(scene, ui, "GameOverMenu", false);
     auto& menu = obj.AddComponent<GameOverMenu>();
@@ -94,8 +120,13 @@ void GameScene::Build(Scene& scene) {
     managerObj.AddComponent<GameInitialize>();
     managerObj.AddComponent<GameFrameSetting>();
 
-    GameObject& cameraObj = Tagged(scene, "GameCamera");
-    manager.gameCamera = &cameraObj.AddComponent<GameCamera>();
+    GameCamera& gameCamera = BuildCameraRig(scene);
+    manager.gameCamera = &gameCamera;
+    manager.gameCameraBlur = &gameCamera;
+
+    GameObject& sun = scene.CreateObject("Sun");
+    sun.transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+    sun.AddComponent<Light>();
 
     // Found by tag by the subsystems that live on them.
     for (const char* tag : {"GameNetwork", "WeaponsAndItemsDepot", "BroadcastSystem", "PersonSpeak", "HpUIManager",
@@ -103,6 +134,10 @@ void GameScene::Build(Scene& scene) {
         Tagged(scene, tag);
 
     manager.logo = &scene.CreateObject("Logo");
+
+    VehicleAssembly::Build(scene);
+    WorldAssembly::World world;
+    WorldAssembly::Build(scene, &gameCamera, world);
 
     GameObject& ui = scene.CreateObject("UI");
     manager.gameMainMenu = &BuildMainMenu(scene, ui);
