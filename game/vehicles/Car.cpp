@@ -189,13 +189,18 @@ void Car::DetachCore() {
     carCore->transform().SetPosition(kCoreParking);
 }
 
-void Car::BeDestroy(int attackerID) {
-    if (beDestroy) return;
+// Both ends of a car's match: the wheels and the guns stop for good.
+void Car::StopDrivingAndFiring() {
     beDestroy = true;
     if (simpleCarController) simpleCarController->BeDestroy();
     if (auto* fire = fireControlSystem.get()) fire->BeDestroy();
     for (auto& mount : fireControlSystem_BYOWeapons)
         if (auto* fire = mount.get()) fire->BeDestroy();
+}
+
+void Car::BeDestroy(int attackerID) {
+    if (beDestroy) return;
+    StopDrivingAndFiring();
     if (carCore) {
         DetachCore();
         scene().Destroy(*carCore, 5.0);
@@ -221,11 +226,7 @@ void Car::BeDestroy(int attackerID) {
 
 void Car::Win() {
     if (beDestroy) return;
-    beDestroy = true;
-    if (simpleCarController) simpleCarController->BeDestroy();
-    if (auto* fire = fireControlSystem.get()) fire->BeDestroy();
-    for (auto& mount : fireControlSystem_BYOWeapons)
-        if (auto* fire = mount.get()) fire->BeDestroy();
+    StopDrivingAndFiring();
     DetachCore();
     if (PersonSpeakApi* speak = personSpeak()) speak->StopSpeak();
     CancelInvoke("Soliloquize");

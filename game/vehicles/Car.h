@@ -86,6 +86,7 @@ private:
     PersonSpeakApi* personSpeak() const;
     void ShowHp();
     void DetachCore();
+    void StopDrivingAndFiring();
     void SpawnParticle(bool explosion);
 };
 
