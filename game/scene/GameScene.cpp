@@ -17,7 +17,9 @@
 #include "game/menus/GamePlayingMenu.h"
 #include "game/menus/GameWinMenu.h"
 #include "game/menus/MenuLabel.h"
+#include "game/scene/SpawnAssembly.h"
 #include "game/scene/VehicleAssembly.h"
+#include "game/vehicles/TurboButton.h"
 #include "game/scene/WorldAssembly.h"
 
 namespace brim {
@@ -135,7 +137,7 @@ void GameScene::Build(Scene& scene) {
 
     manager.logo = &scene.CreateObject("Logo");
 
-    VehicleAssembly::Build(scene);
+    const VehicleAssembly::CarTemplates cars = VehicleAssembly::Build(scene);
     WorldAssembly::World world;
     WorldAssembly::Build(scene, &gameCamera, world);
 
@@ -145,6 +147,10 @@ void GameScene::Build(Scene& scene) {
     manager.gameResumeMenu = &Child(scene, ui, "GameResumeMenu", false);
     manager.gameWinMenu = &BuildWinMenu(scene, ui, manager);
     manager.gameOverMenu = &BuildOverMenu(scene, ui);
+    // Active from the start: its speed checks run while it is hidden.
+    auto& turboButton = Child(scene, ui, "TurboButton").AddComponent<TurboButton>();
+
+    SpawnAssembly::Build(scene, manager, &gameCamera, world, cars, &turboButton);
 }
 
 }  // namespace brim

@@ -1,0 +1,59 @@
+#include "game/scene/SpawnAssembly.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "game/hud/GameCamera.h"
+#include "game/match/GameManager.h"
+#include "game/match/GameResetSystem.h"
+#include "game/spawning/CarCompanions.h"
+#include "game/spawning/CarCreater.h"
+#include "game/spawning/ItemCreater.h"
+#include "game/spawning/PlayerCreater.h"
+#include "game/vehicles/TurboButton.h"
+#include "game/world/DistrictSystem.h"
+#include "game/world/MapsManager.h"
+#include "game/world/PlantAndStoneCreater.h"
+
+namespace brim {
+
+SpawnAssembly::Spawners SpawnAssembly::Build(Scene& scene, GameManager& manager, GameCamera* gameCamera,
+                                             const WorldAssembly::World& world,
+                                             const VehicleAssembly::CarTemplates& cars, TurboButton* turboButton) {
+    Spawners out;
+    GameObject& root = scene.CreateObject("Spawners");
+
+    auto& player = scene.CreateObject("PlayerCreater", &root).AddComponent<PlayerCreater>();
+    for (GameObject* t : cars.store) player.car_Templates.emplace_back(t);
+
+    auto& carCreater = scene.CreateObject("CarCreater", &root).AddComponent<CarCreater>();
+    for (GameObject* t : cars.computer) carCreater.cars.emplace_back(t);
+
+    auto& itemCreater = scene.CreateObject("ItemCreater", &root).AddComponent<ItemCreater>();
+
+    GameObject& resetObj = scene.CreateObject("GameResetSystem", &root);
+    auto& reset = resetObj.AddComponent<GameResetSystem>();
+    reset.gameManager = &manager;
+    reset.gameCamera = gameCamera;
+    reset.mapsManager = world.mapsManager;
+    reset.plantAndStoneCreater = world.plantAndStoneCreater;
+    reset.districtSystem = world.districtSystem;
+    reset.playerCreater = &player;
+    reset.carCreater = &carCreater;
+    reset.itemCreater = &itemCreater;
+    reset.turboButton = turboButton;
+
+    // Cars register themselves with the reset as they initialise.
+    auto& companions = resetObj.AddComponent<CarCompanions>();
+
+    manager.gameResetSystem = &reset;
+    manager.playerCreater = &player;
+
+    out.gameResetSystem = &reset;
+    out.playerCreater = &player;
+    out.carCreater = &carCreater;
+    out.itemCreater = &itemCreater;
+    out.carCompanions = &companions;
+    return out;
+}
+
+}  // namespace brim
