@@ -29,6 +29,11 @@ SpawnAssembly::Spawners SpawnAssembly::Build(Scene& scene, GameManager& manager,
     for (GameObject* t : cars.computer) carCreater.cars.emplace_back(t);
 
     auto& itemCreater = scene.CreateObject("ItemCreater", &root).AddComponent<ItemCreater>();
+    // Birth tiles cover the whole island, so cars and pickups may appear anywhere inside its
+    // sea ring; the surface test keeps them off the water.
+    const Vector2 land{100.0f, 3900.0f};
+    carCreater.instantiateRangeX = carCreater.instantiateRangeZ = land;
+    itemCreater.instantiateRangeX = itemCreater.instantiateRangeZ = land;
 
     GameObject& resetObj = scene.CreateObject("GameResetSystem", &root);
     auto& reset = resetObj.AddComponent<GameResetSystem>();

@@ -1,0 +1,94 @@
+// The assembled game on the real island: stand-by puts the player's car on a birth
+// point, a match brings computer cars around it, and a reset clears them again.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/core/KeyValueStore.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/SqliteStore.h"
+#include "game/match/GameManager.h"
+#include "game/match/GameResetSystem.h"
+#include "game/match/MatchDriver.h"
+#include "game/match/PlayerInformation.h"
+#include "game/scene/GameScene.h"
+#include "game/vehicles/Car.h"
+
+namespace brim {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class IslandMatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Random::Seed(21);
+        GameManager::gameState = GameState::StandBy;
+        PlayerInformation::ForgetLoadedDatas();
+        store = SqliteStore::OpenInMemory(warnings);
+        scene.Provide<KeyValueStore>(store.get());
+        GameScene::Register(scene);
+        ASSERT_TRUE(scene.LoadScene(GameScene::Name));
+    }
+    void TearDown() override {
+        PlayerInformation::SetStore(nullptr);
+        PlayerInformation::ForgetLoadedDatas();
+        GameManager::gameState = GameState::StandBy;
+    }
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        for (double t = 0.0; t < seconds; t += kFrame) {
+            if (done()) return true;
+            scene.Tick(kFrame);
+        }
+        return done();
+    }
+    int CarsAlive() const {
+        int n = 0;
+        for (const auto& car : GameResetSystem::cars)
+            if (car && !car->beDestroy) ++n;
+        return n;
+    }
+    Car* PlayerCar() const {
+        for (const auto& car : GameResetSystem::cars)
+            if (car && !car->isAI) return car.get();
+        return nullptr;
+    }
+
+    std::ostringstream warnings;
+    std::unique_ptr<SqliteStore> store;
+    Scene scene;
+    PhysicsWorld physics{scene};
+    MatchDriver driver{scene};
+};
+
+TEST_F(IslandMatchTest, StandByMatchAndResetOnTheIsland) {
+    ASSERT_TRUE(RunUntil([&] { return scene.Find("StartGameButton") != nullptr; }, 30.0))
+        << "the start control appears once the player's car stands on the ground";
+    Car* player = PlayerCar();
+    ASSERT_NE(player, nullptr);
+    const Vector3 birth = player->transform().position();
+    EXPECT_GT(birth.x, 0.0f);
+    EXPECT_LT(birth.x, 4000.0f);
+    EXPECT_GT(birth.z, 0.0f);
+    EXPECT_LT(birth.z, 4000.0f);
+    EXPECT_EQ(CarsAlive(), 1) << "no computer cars in stand-by";
+
+    ASSERT_TRUE(driver.PressStart());
+    EXPECT_EQ(GameManager::gameState, GameState::Start);
+    RunUntil([] { return false; }, 30.0);
+    EXPECT_GE(CarsAlive(), 4) << "computer cars arrive every 2.5 to 5 s";
+    EXPECT_EQ(GameManager::liveSurvivorCount, CarsAlive());
+
+    driver.PlayerCarDies();
+    ASSERT_TRUE(RunUntil([&] { return scene.Find("GameOverMenu") != nullptr; }, 5.0));
+    ASSERT_TRUE(driver.PressContinue());
+    RunUntil([] { return false; }, 1.0);
+    EXPECT_EQ(GameManager::gameState, GameState::StandBy);
+    ASSERT_TRUE(RunUntil([&] { return scene.Find("StartGameButton") != nullptr; }, 30.0));
+    EXPECT_EQ(CarsAlive(), 1) << "the reset leaves only the new player car";
+}
+
+}  // namespace
+}  // namespace brim
