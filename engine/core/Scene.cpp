@@ -211,6 +211,12 @@ void Scene::Sleep(GameObject& root) {
     }
 }
 
+void Scene::MarkActiveInHierarchy(GameObject& obj, bool parentActive) {
+    const bool on = parentActive && obj.activeSelf_;
+    obj.activeInHierarchy_ = on;
+    for (auto& child : obj.children_) MarkActiveInHierarchy(*child, on);
+}
+
 void Scene::SetActive(GameObject& obj, bool active) {
     if (obj.activeSelf_ == active) return;
     obj.activeSelf_ = active;
@@ -219,12 +225,7 @@ void Scene::SetActive(GameObject& obj, bool active) {
     const bool now = active && parentActive;
     if (now == obj.activeInHierarchy_) return;
     // Flags first, so hooks see the new state of the whole subtree.
-    std::function<void(GameObject&, bool)> mark = [&](GameObject& o, bool parentOn) {
-        bool on = parentOn && o.activeSelf_;
-        o.activeInHierarchy_ = on;
-        for (auto& child : o.children_) mark(*child, on);
-    };
-    mark(obj, parentActive);
+    MarkActiveInHierarchy(obj, parentActive);
     if (loading_ && obj.loadBatch_ == loadBatch_) return;
     if (now) Wake(obj);
     else Sleep(obj);
@@ -271,12 +272,7 @@ void Scene::Reparent(GameObject& obj, GameObject* newParent, bool worldPositionS
     const bool was = obj.activeInHierarchy_;
     const bool now = obj.activeSelf_ && (newParent ? newParent->activeInHierarchy_ : true);
     if (was == now) return;
-    std::function<void(GameObject&, bool)> mark = [&](GameObject& o, bool parentOn) {
-        bool on = parentOn && o.activeSelf_;
-        o.activeInHierarchy_ = on;
-        for (auto& child : o.children_) mark(*child, on);
-    };
-    mark(obj, newParent ? newParent->activeInHierarchy_ : true);
+    MarkActiveInHierarchy(obj, newParent ? newParent->activeInHierarchy_ : true);
     if (now) Wake(obj);
     else Sleep(obj);
 }
@@ -569,9 +565,8 @@ void Scene::BuildScene(std::string_view name, const SceneBuilder& builder) {
     auto* outerList = loading_;
     unsigned outerBatch = loadBatch_;
     std::string outerName = std::move(loadingName_);
-    static unsigned batches = 0;
     loading_ = &created;
-    loadBatch_ = ++batches;
+    loadBatch_ = ++loadBatches_;
     loadingName_ = std::string(name);
     std::vector<Ref<GameObject>> refs;
     builder(*this);

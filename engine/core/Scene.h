@@ -101,6 +101,7 @@ private:
     std::unique_ptr<GameObject> DetachFromOwner(GameObject& obj);
     void AttachComponent(GameObject& obj, std::unique_ptr<Component> c);
     void SetActive(GameObject& obj, bool active);
+    void MarkActiveInHierarchy(GameObject& obj, bool parentActive);
     void SetEnabled(Component& c, bool enabled);
     void Reparent(GameObject& obj, GameObject* newParent, bool worldPositionStays);
     void Wake(GameObject& root);
@@ -144,6 +145,7 @@ private:
     // Objects built by a scene load that has not finished yet.
     std::vector<GameObject*>* loading_ = nullptr;
     unsigned loadBatch_ = 0;
+    unsigned loadBatches_ = 0;  // loads so far; each gets its own batch number
     std::string loadingName_;
     std::optional<std::string> pendingSingleLoad_;
     bool inTick_ = false;
