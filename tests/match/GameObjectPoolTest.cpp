@@ -111,10 +111,10 @@ TEST_F(PoolFixture, RecyclingTwiceDoesNotHandTheSameCopyOutTwice) {
 
 TEST_F(PoolFixture, CopyDestroyedWhileStoredIsSkipped) {
     GameObjectPool& pool = MakePool(2, 5);
+    GameObject* bottom = pool.gameObjects[0].get();
     scene.Destroy(*pool.gameObjects[1]);
     scene.Tick(0.02);
-    GameObject* got = pool.Spawn();
-    EXPECT_EQ(got, pool.gameObjects[0].get() ? nullptr : got);
+    EXPECT_EQ(pool.Spawn(), bottom) << "the dead copy on top is passed over";
     EXPECT_EQ(pool.index, 0);
 }
 
