@@ -23,6 +23,8 @@ public:
     virtual void Initialize(int id, WeaponType defaultWeapon, WeaponType disposableWeapon, bool isAI, int hitRate) = 0;
     virtual void Initialize_BYOWeapon(int id, bool isAI, int hitRate) = 0;
     virtual void GetWeapon(int id, WeaponType weaponType) = 0;
+    // The car's default weapon again; the weapon asks for it when its last magazine is spent.
+    virtual void GetWeapon(int id) = 0;
     virtual void BeDestroy() = 0;
 };
 

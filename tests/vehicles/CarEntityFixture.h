@@ -69,6 +69,7 @@ public:
     void Initialize(int id, WeaponType, WeaponType, bool, int) override { Note("Fire.Initialize " + std::to_string(id)); }
     void Initialize_BYOWeapon(int id, bool, int) override { Note("Fire.BYO " + std::to_string(id)); }
     void GetWeapon(int, WeaponType) override { Note("Fire.GetWeapon"); }
+    void GetWeapon(int) override { Note("Fire.GetDefaultWeapon"); }
     void BeDestroy() override { Note("Fire.BeDestroy"); }
     void Initialize(FlagType, bool, bool) override { Note("Flag.Initialize"); }
     void RecycleFlagUI() override { Note("Flag.Recycle"); }
