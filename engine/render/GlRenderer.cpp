@@ -74,6 +74,7 @@ bool GlRenderer::Init(std::string* error) {
     if (!depth_.Build(shaders::DepthVertex, shaders::DepthFragment, error)) return false;
     if (!particle_.Build(shaders::ParticleVertex, shaders::ParticleFragment, error)) return false;
     if (!blur_.Init(error)) return false;
+    if (!ui_.Init(error)) return false;
     lu_ = {lit_.Uniform("uViewProj"),  lit_.Uniform("uLightViewProj"), lit_.Uniform("uUvST"),
            lit_.Uniform("uColor"),     lit_.Uniform("uTex"),           lit_.Uniform("uShadowMap"),
            lit_.Uniform("uToLight"),   lit_.Uniform("uLightColor"),    lit_.Uniform("uAmbient"),
@@ -125,6 +126,13 @@ void GlRenderer::EndOfFrame() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (Camera* cam : list_.cameras) DrawCamera(*cam, w, h);
+    // The 2D overlay goes over every camera's picture.
+    if (UiLayer* ui = scene().Get<UiLayer>()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target_);
+        ui->BuildDrawList(uiList_, w, h);
+        stats_.uiQuads = static_cast<int>(uiList_.quadCount());
+        stats_.drawCalls += ui_.Draw(uiList_, resources_, w, h);
+    }
     if (target_ != 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -6,8 +6,10 @@
 #include "engine/render/GlBlur.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlResources.h"
+#include "engine/render/GlUiPass.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderList.h"
+#include "engine/render/UiDrawList.h"
 
 namespace brim {
 
@@ -33,6 +35,7 @@ public:
         int itemsCulled = 0;
         int shadowCasters = 0;
         int particles = 0;
+        int uiQuads = 0;  // quads of the 2D overlay
     };
     const Stats& stats() const { return stats_; }
     // Wait for the GPU after each frame, so a frame's measured time includes its drawing
@@ -61,6 +64,8 @@ private:
     } lu_{};
     int depthViewProj_ = -1, particleViewProj_ = -1, particleTex_ = -1;
     GlBlur blur_;
+    GlUiPass ui_;
+    UiDrawList uiList_;
     unsigned instanceVbo_ = 0, particleVao_ = 0, particleVbo_ = 0;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     unsigned resFbo_ = 0, resColor_ = 0, resDepth_ = 0;

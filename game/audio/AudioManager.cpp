@@ -34,6 +34,12 @@ AudioSource& AudioManager::PlayAudioClip_OneShot(Scene& scene, const AudioClip& 
     return source;
 }
 
+AudioSource& AudioManager::PlayUISound(Scene& scene, const AudioClip& clip, float volume) {
+    AudioSource& source = PlayAudioClip_OneShot(scene, clip, Vector3::zero(), 1.0f, volume);
+    source.spatial = false;
+    return source;
+}
+
 AudioSource& AudioManager::PlayAudioClip_OneShotAsChild(const AudioClip& clip, Transform& father, float minDistance,
                                                         float volume, float pitch) {
     GameObject& obj = ChildOf(father);

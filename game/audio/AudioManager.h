@@ -20,6 +20,9 @@ public:
     // Follows `father` and loops until its caller (or the father's destruction) removes it.
     static AudioSource& PlayAudioClip_LoopAsChild(const AudioClip& clip, Transform& father, float minDistance,
                                                   float volume, float pitch = 1.0f);
+    // A one-shot "at the world origin" as the screens play them: heard wherever the
+    // listener is rather than placed 2 km away from the match.
+    static AudioSource& PlayUISound(Scene& scene, const AudioClip& clip, float volume);
 };
 
 }  // namespace brim

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Label.h"
 #include "game/audio/AudioManager.h"
 #include "game/hud/GameCamera.h"
 #include "game/match/FormatConvetor.h"
@@ -10,7 +11,6 @@
 #include "game/menus/GameOverMenu.h"
 #include "game/menus/GamePlayingMenu.h"
 #include "game/menus/GameWinMenu.h"
-#include "game/menus/MenuLabel.h"
 
 namespace brim {
 
@@ -111,15 +111,9 @@ void GameManager::WinAddMoney() {
     getMoney += WinBonus;
 }
 
-void GameManager::PlayGetMoneySound() { PlayAtOrigin(getMoneySound, 0.5f); }
+void GameManager::PlayGetMoneySound() { AudioManager::PlayUISound(scene(), getMoneySound, 0.5f); }
 
-void GameManager::PlayGameOverSound() { PlayAtOrigin(gameOverSound, 1.0f); }
-
-void GameManager::PlayAtOrigin(const AudioClip& clip, float volume) {
-    // Screen sounds: heard wherever the listener is, not 2 km away at the origin.
-    AudioSource& source = AudioManager::PlayAudioClip_OneShot(scene(), clip, Vector3::zero(), 1.0f, volume);
-    source.spatial = false;
-}
+void GameManager::PlayGameOverSound() { AudioManager::PlayUISound(scene(), gameOverSound, 1.0f); }
 
 void GameManager::DestroyLogo() {
     if (logo) scene().Destroy(*logo);
@@ -262,7 +256,7 @@ void GameManager::ResetGame() {
 }
 
 void GameManager::ShowSurvivorCount() {
-    if (nowSurvivorCount_UIlabel) nowSurvivorCount_UIlabel->text = std::to_string(leftSurvivorCount);
+    if (nowSurvivorCount_UIlabel) nowSurvivorCount_UIlabel->SetText(std::to_string(leftSurvivorCount));
 }
 
 void GameManager::OpenBlur() {

@@ -17,7 +17,7 @@ class GameMainMenu;
 class GameOverMenu;
 class GamePlayingMenu;
 class GameWinMenu;
-class MenuLabel;
+class Label;
 
 // The match manager (tag "GameManager"): starts, pauses, resumes and ends a match, counts
 // survivors and their ids, keeps the match's score, time, kills and coins, and takes the
@@ -50,7 +50,7 @@ public:
     Ref<GameObject> gameResumeMenu;
     Ref<GameOverMenu> gameOverMenu;
     Ref<GameWinMenu> gameWinMenu;
-    Ref<MenuLabel> nowSurvivorCount_UIlabel;
+    Ref<Label> nowSurvivorCount_UIlabel;
     Ref<GameCamera> gameCamera;
     ServiceRef<CameraBlurApi> gameCameraBlur;
     ServiceRef<PlayerCreaterApi> playerCreater;
@@ -105,7 +105,6 @@ private:
     void FillGameOverMenu();
     void OpenBlur();
     void CloseBlur();
-    void PlayAtOrigin(const AudioClip& clip, float volume);
 };
 
 }  // namespace brim

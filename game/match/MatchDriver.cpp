@@ -47,7 +47,8 @@ bool MatchDriver::PressResume() {
 
 bool MatchDriver::PressWinContinue() {
     GameManager* gm = manager();
-    if (!gm || !Shown(gm->gameWinMenu)) return false;
+    if (!gm || !Shown(gm->gameWinMenu) || !gm->gameWinMenu->buttons || !gm->gameWinMenu->buttons->activeInHierarchy())
+        return false;
     gm->Win2();
     return true;
 }

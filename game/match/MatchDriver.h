@@ -18,7 +18,7 @@ public:
     bool PressStart();         // the main menu's start control
     bool PressPause();         // the pause control on the in-match panel
     bool PressResume();        // the pause screen's resume control
-    bool PressWinContinue();   // the win screen's control, to the result screen
+    bool PressWinContinue();   // the win screen's control, to the result screen, once shown
     bool PressContinue();      // the result screen's continue control
 
     // A computer car's death: the death first, then the kill if the killer is the player.

@@ -6,7 +6,7 @@
 
 namespace brim {
 
-class MenuLabel;
+class Label;
 
 // The stand-by screen with the start control.
 class GameMainMenu : public Behaviour<GameMainMenu> {
@@ -14,9 +14,11 @@ public:
     Ref<GameObject> startGameButton;
     Ref<GameObject> gameName_cn;
     Ref<GameObject> gameName_en;
-    Ref<MenuLabel> Text_Name;
+    Ref<Label> Text_Name;
     ServiceRef<AdLayerApi> ad;
 
+    void Start() override;
+    void SetGameName();
     void OpenMenu();
     void CloseMenu();
     void StartGameButtonOpen();

@@ -3,13 +3,19 @@
 #include <string>
 
 #include "game/match/PlayerInformation.h"
-#include "game/menus/MenuLabel.h"
+#include "engine/ui/Label.h"
+#include "game/menus/ReplayTweens.h"
 
 namespace brim {
 
 namespace {
 void Show(const Ref<GameObject>& obj, bool shown) {
     if (obj) obj->SetActive(shown);
+}
+
+void ShowAndReplay(const Ref<GameObject>& obj) {
+    Show(obj, true);
+    ReplayTweens(obj.get());
 }
 
 // Empty for the pickups that have no tip of their own: the label keeps its last key.
@@ -52,16 +58,16 @@ void GamePlayingMenu::GetItem(GameItemType gameItemType, WeaponType weaponType) 
         label.SetActive(false);
         label.SetActive(true);
     }
-    Show(tips_GetItem_TweenAlpha, true);
+    ShowAndReplay(tips_GetItem_TweenAlpha);
 }
 
-void GamePlayingMenu::WeaponReloading() { Show(tips_Reloading_TweenAlpha, true); }
+void GamePlayingMenu::WeaponReloading() { ShowAndReplay(tips_Reloading_TweenAlpha); }
 
 void GamePlayingMenu::HideWeaponReloadingUI() { Show(tips_Reloading_TweenAlpha, false); }
 
 void GamePlayingMenu::GetMoney() {
-    Show(money_TweenAlpha, true);
-    if (money_UILabel) money_UILabel->text = std::to_string(PlayerInformation::Money());
+    ShowAndReplay(money_TweenAlpha);
+    if (money_UILabel) money_UILabel->SetText(std::to_string(PlayerInformation::Money()));
 }
 
 void GamePlayingMenu::ShowWarning_LeaveThePoisonGas() { Show(warning_LeaveThePoisonGas_TweenAlpha, true); }

@@ -6,18 +6,17 @@
 
 namespace brim {
 
-class MenuLabel;
+class Label;
 
 // The in-match panel: goal banner, pickup and reloading tips, coin counter, gas warning.
-// The objects named *_TweenAlpha are the ones that carry a tip's fade; the fades, pops
-// and the warning's outline pulse come with the UI toolkit.
+// The objects named *_TweenAlpha carry a tip's fade and pop, restarted on every show.
 class GamePlayingMenu : public Behaviour<GamePlayingMenu> {
 public:
     Ref<GameObject> tips_Reloading_TweenAlpha;
     Ref<GameObject> tips_GetItem_TweenAlpha;
-    Ref<MenuLabel> tips_GetItem_UILabel;
+    Ref<Label> tips_GetItem_UILabel;
     Ref<GameObject> money_TweenAlpha;
-    Ref<MenuLabel> money_UILabel;
+    Ref<Label> money_UILabel;
     Ref<GameObject> warning_LeaveThePoisonGas_TweenAlpha;
     Ref<GameObject> gameTarget;
 

@@ -1,33 +1,75 @@
 #include "game/menus/GameWinMenu.h"
 
-#include "game/menus/MenuLabel.h"
+#include <string>
+
+#include "engine/ui/Label.h"
+#include "engine/ui/Localization.h"
+#include "game/audio/AudioManager.h"
+#include "game/match/GameManager.h"
+#include "game/match/PlayerInformation.h"
+#include "game/menus/ReplayTweens.h"
 
 namespace brim {
 
 namespace {
-void Hide(const Ref<GameObject>& obj) {
-    if (obj) obj->SetActive(false);
+void Show(GameObject* obj, bool shown) {
+    if (obj) obj->SetActive(shown);
 }
-void Hide(const Ref<MenuLabel>& label) {
-    if (label) label->gameObject().SetActive(false);
-}
+GameObject* ObjectOf(const Ref<Label>& label) { return label ? &label->gameObject() : nullptr; }
 }  // namespace
 
-// Only the immediate part of the opening; the timed show (caption, fanfare, the win
-// bonus, the buttons) comes with the screen's own work.
 void GameWinMenu::OpenMenu() {
-    Hide(particleCamera);
+    Show(particleCamera.get(), false);
     if (auto* a = ad.get()) a->ShowAds(4);
-    Hide(buttons);
+    Show(buttons.get(), false);
     gameObject().SetActive(true);
-    Hide(add_playerMoney_UILabel);
-    Hide(playerMoney_UILabel);
-    Hide(win);
+    Show(ObjectOf(add_playerMoney_UILabel), false);
+    Show(ObjectOf(playerMoney_UILabel), false);
+    Show(win.get(), false);
+    Invoke("ShowUI", 3.0, [this] { ShowUI(); });
+    Invoke("OpenParticleCamera", 3.175, [this] { OpenParticleCamera(); });
+    Invoke("PlayAudio", 3.175, [this] { PlayAudio(); });
+    Invoke("PlayAudio", 3.675, [this] { PlayAudio(); });
+    Invoke("ShowAddPlayerMoney", 5.0, [this] { ShowAddPlayerMoney(); });
+    Invoke("ShowPlayerMoney", 5.25, [this] { ShowPlayerMoney(); });
+    Invoke("Button", 6.0, [this] { Button(); });
+    Invoke("HideAddMoneyUI", 10.0, [this] { HideAddMoneyUI(); });
 }
 
 void GameWinMenu::CloseMenu() {
-    Hide(particleCamera);
+    Show(particleCamera.get(), false);
     gameObject().SetActive(false);
 }
+
+void GameWinMenu::ShowUI() {
+    Show(win.get(), true);
+    const bool chinese = Localization::language() == "简体中文";
+    Show(win_cn_UILabel.get(), chinese);
+    Show(win_en_UILabel.get(), !chinese);
+    ReplayTweens(win.get());
+}
+
+void GameWinMenu::OpenParticleCamera() { Show(particleCamera.get(), true); }
+
+void GameWinMenu::PlayAudio() { AudioManager::PlayUISound(scene(), audioClip, 1.0f); }
+
+void GameWinMenu::ShowAddPlayerMoney() {
+    Show(ObjectOf(add_playerMoney_UILabel), true);
+    ReplayTweens(ObjectOf(add_playerMoney_UILabel));
+}
+
+void GameWinMenu::ShowPlayerMoney() {
+    if (gameManager) {
+        gameManager->WinAddMoney();
+        gameManager->PlayGetMoneySound();
+    }
+    Show(ObjectOf(playerMoney_UILabel), true);
+    ReplayTweens(ObjectOf(playerMoney_UILabel));
+    if (playerMoney_UILabel) playerMoney_UILabel->SetText(std::to_string(PlayerInformation::Money()));
+}
+
+void GameWinMenu::Button() { Show(buttons.get(), true); }
+
+void GameWinMenu::HideAddMoneyUI() { Show(ObjectOf(add_playerMoney_UILabel), false); }
 
 }  // namespace brim

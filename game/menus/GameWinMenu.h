@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "game/match/MatchServices.h"
@@ -7,9 +8,11 @@
 namespace brim {
 
 class GameManager;
-class MenuLabel;
+class Label;
 
-// The victory screen; its control (on `buttons`) leads to the result screen.
+// The victory screen: a timed show of the caption, the fanfare and the win bonus, then
+// its control (on `buttons`) that leads to the result screen. Its timers run on the
+// scaled clock, so the first half second passes in the match's slow motion.
 class GameWinMenu : public Behaviour<GameWinMenu> {
 public:
     Ref<GameObject> buttons;
@@ -17,13 +20,22 @@ public:
     Ref<GameObject> win;
     Ref<GameObject> win_cn_UILabel;
     Ref<GameObject> win_en_UILabel;
-    Ref<MenuLabel> playerMoney_UILabel;
-    Ref<MenuLabel> add_playerMoney_UILabel;
+    Ref<Label> playerMoney_UILabel;
+    Ref<Label> add_playerMoney_UILabel;
     Ref<GameManager> gameManager;
+    AudioClip audioClip;
     ServiceRef<AdLayerApi> ad;
 
     void OpenMenu();
     void CloseMenu();
+
+    void ShowUI();
+    void OpenParticleCamera();
+    void PlayAudio();
+    void ShowAddPlayerMoney();
+    void ShowPlayerMoney();
+    void Button();
+    void HideAddMoneyUI();
 };
 
 }  // namespace brim

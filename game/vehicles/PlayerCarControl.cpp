@@ -1,35 +1,27 @@
 #include "game/vehicles/PlayerCarControl.h"
 
 #include "engine/core/Scene.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UIRoot.h"
 #include "game/vehicles/SimpleCarController.h"
 
 namespace brim {
 
-void PlayerCarControl::Start() {
-    simpleCarController = gameObject().GetComponent<SimpleCarController>();
-    if (GameObject* cam = scene().FindWithTag(UICameraTag)) uiCamera = cam->GetComponent<Camera>();
-}
+void PlayerCarControl::Start() { simpleCarController = gameObject().GetComponent<SimpleCarController>(); }
 
 float PlayerCarControl::ScreenWidth() const {
     if (auto* platform = scene().Get<Platform>()) return static_cast<float>(platform->screenWidth());
-    if (uiCamera) return static_cast<float>(uiCamera->pixelWidth());
+    if (auto* ui = scene().Get<UIRoot>()) return ui->ScreenSize().x;
     if (Camera* cam = Camera::Main(scene())) return static_cast<float>(cam->pixelWidth());
     return 1280.0f;
 }
 
 bool PlayerCarControl::OnControl(const Touch& touch) const {
-    auto* physics = scene().Get<PhysicsWorld>();
-    if (!uiCamera || !physics) return false;
-    const Camera& cam = *uiCamera;
-    const Vector3 origin = cam.ScreenToWorldPoint({touch.position.x, touch.position.y, 0.0f});
-    const Vector3 direction = cam.orthographic
-                                  ? cam.transform().forward()
-                                  : cam.ScreenToWorldPoint({touch.position.x, touch.position.y, 1.0f}) - origin;
-    return physics->Raycast(origin, direction, ControlsRayLength, 1u << ControlsLayer, true).has_value();
+    const auto* ui = scene().Get<UIRoot>();
+    const GameObject* control = ui ? ui->ControlAt(touch.position) : nullptr;
+    return control && control->layer == ControlsLayer;
 }
 
 void PlayerCarControl::TouchBegan(const Touch& touch) {

@@ -4,7 +4,6 @@
 
 namespace brim {
 
-class Camera;
 class SimpleCarController;
 struct Touch;
 
@@ -16,9 +15,6 @@ public:
     static constexpr int NoTouch = 99;
     // The layer of the on-screen controls; touches that start on one never steer.
     static constexpr int ControlsLayer = 8;
-    static constexpr float ControlsRayLength = 50.0f;
-    // Tag of the camera that draws the 2D interface.
-    static constexpr const char* UICameraTag = "UICamera";
 
     Ref<SimpleCarController> simpleCarController;
     float steerInput = 0.0f;
@@ -27,7 +23,6 @@ public:
     bool turnRight = false;
     int leftTouchID = NoTouch;
     int rightTouchID = NoTouch;
-    Ref<Camera> uiCamera;
 
     void Start() override;
     void Update() override;

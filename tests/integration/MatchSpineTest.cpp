@@ -13,7 +13,7 @@
 #include "game/match/MatchDriver.h"
 #include "game/match/PlayerInformation.h"
 #include "game/menus/GameOverMenu.h"
-#include "game/menus/MenuLabel.h"
+#include "engine/ui/Label.h"
 #include "game/scene/GameScene.h"
 #include "tests/match/MatchTestKit.h"
 
@@ -101,9 +101,11 @@ TEST_F(MatchSpineTest, AWinThenADefeatWithAPauseRunInRealTime) {
     EXPECT_EQ(gm->gameScore, 1);
     EXPECT_TRUE(Shown("GameWinMenu"));
     EXPECT_NEAR(RealSecondsUntil([&] { return scene.time().timeScale == 1.0f; }), 2.0, kFrame + 1e-6);
-    ASSERT_TRUE(driver.PressWinContinue());
+    // The win screen credits its bonus before it offers the way on.
+    EXPECT_FALSE(driver.PressWinContinue());
+    EXPECT_NEAR(RealSecondsUntil([&] { return driver.PressWinContinue(); }), 4.0 + 1.5, 0.05);
     EXPECT_EQ(gm->gameOverMenu->killCount, 3);
-    EXPECT_EQ(gm->gameOverMenu->getMoneyCount, 3);
+    EXPECT_EQ(gm->gameOverMenu->getMoneyCount, 3 + GameManager::WinBonus);
     ASSERT_TRUE(driver.PressContinue());
     EXPECT_EQ(subsystems->rateAsked, 1);
     EXPECT_EQ(GameManager::gameState, GameState::StandBy);
@@ -130,7 +132,7 @@ TEST_F(MatchSpineTest, AWinThenADefeatWithAPauseRunInRealTime) {
     EXPECT_EQ(store->GetInt("SurviveQuantity"), 1);
     EXPECT_EQ(store->GetInt("TotalKillsQuantity"), 3);
     EXPECT_EQ(store->GetInt("TheBestSurviveScore"), 1);
-    EXPECT_EQ(store->GetInt("Money"), 3);
+    EXPECT_EQ(store->GetInt("Money"), 3 + GameManager::WinBonus);
     EXPECT_EQ(matchkit::Count(journal, "GameResetSystem.RandomMapAndShow"), 3);
     EXPECT_EQ(matchkit::Count(journal, "GameResetSystem.ResetAll"), 2);
 }

@@ -6,7 +6,7 @@
 #include "game/menus/GameMainMenu.h"
 #include "game/menus/GameOverMenu.h"
 #include "game/menus/GamePlayingMenu.h"
-#include "game/menus/MenuLabel.h"
+#include "engine/ui/Label.h"
 #include "tests/match/MatchTestKit.h"
 
 namespace brim {
@@ -215,6 +215,7 @@ TEST_P(VictoryTest, AnyLastDeathWinsAndSlowsTimeForHalfASecondOfGameTime) {
     EXPECT_TRUE(Shown("GameWinMenu"));
     EXPECT_FALSE(Shown("GameOverMenu"));
 
+    ASSERT_TRUE(Until([&] { return gm->gameWinMenu->buttons->activeInHierarchy(); }).happened);
     journal.clear();
     ASSERT_TRUE(driver.PressWinContinue());
     EXPECT_FALSE(Shown("GameWinMenu"));
@@ -349,7 +350,7 @@ TEST_P(RateWindowRankTest, IsAskedOnlyForRanksOfEightyOrBetter) {
     StartMatch();
     for (int i = 0; i < 100 - c.rank; ++i) driver.SimulatedDeath();
     if (c.rank != 1) driver.PlayerCarDies();
-    else ASSERT_TRUE(driver.PressWinContinue());
+    else ASSERT_TRUE(LeaveWinScreen());
     RunFor(1.5);
     ASSERT_TRUE(driver.PressContinue());
     EXPECT_EQ(subsystems->rateAsked, c.asked ? 1 : 0);
@@ -402,8 +403,7 @@ TEST_F(GameManagerTest, AbsentSubsystemsAreSkipped) {
     ASSERT_TRUE(driver.PressStart());
     for (int i = 0; i < 99; ++i) driver.SimulatedDeath();
     EXPECT_EQ(GameManager::gameState, GameState::End);
-    RunFor(2.5);
-    ASSERT_TRUE(driver.PressWinContinue());
+    ASSERT_TRUE(LeaveWinScreen());
     ASSERT_TRUE(driver.PressContinue());
     EXPECT_EQ(GameManager::gameState, GameState::StandBy);
     // Only the screens' ads and the options, still wired, were called.

@@ -4,7 +4,7 @@
 #include "game/match/GameManager.h"
 #include "game/menus/GameOverMenu.h"
 #include "game/menus/GamePlayingMenu.h"
-#include "game/menus/MenuLabel.h"
+#include "engine/ui/Label.h"
 #include "tests/match/MatchTestKit.h"
 
 namespace brim {
@@ -83,12 +83,10 @@ TEST_F(MatchRewardsTest, CoinsAreKillsTimesTheBonusPlusTheWinBonus) {
     for (int i = 0; i < 95; ++i) driver.SimulatedDeath();
     for (int i = 0; i < 4; ++i) driver.ComputerCarDies(gm->myID);
     ASSERT_EQ(GameManager::gameState, GameState::End);
-    RunFor(6.0);
-    gm->WinAddMoney();  // as the win screen does, 5.25 s after it opens
+    // The win screen pays its bonus before it offers the way on.
+    ASSERT_TRUE(LeaveWinScreen());
     EXPECT_EQ(gm->getMoney, 4 * 2 + 300);
     EXPECT_EQ(StoredInt("Money"), 50 + 4 * 2 + 300);
-
-    ASSERT_TRUE(driver.PressWinContinue());
     EXPECT_EQ(Over().getMoneyCount, 308);
     EXPECT_EQ(Over().killCount, 4);
     EXPECT_EQ(Over().survicorCount, 1);
@@ -111,7 +109,7 @@ TEST_F(MatchRewardsTest, AWinUpdatesTheProfileButTheFinalKillMissesTheStoredTota
     EXPECT_EQ(StoredInt("SurviveQuantity"), 4);
     EXPECT_EQ(StoredInt("WeekSurviveQuantity"), 3);
     EXPECT_EQ(StoredInt("TotalKillsQuantity"), 22);
-    ASSERT_TRUE(driver.PressWinContinue());
+    ASSERT_TRUE(LeaveWinScreen());
     EXPECT_EQ(Over().killCount, 3);
 }
 

@@ -221,6 +221,12 @@ protected:
         RunFor(1.1);
         ASSERT_TRUE(driver.PressStart());
     }
+    // Waits for the win screen to offer its control, then presses it.
+    bool LeaveWinScreen() {
+        bool pressed = false;
+        Until([&] { return pressed = pressed || driver.PressWinContinue(); }, 15.0);
+        return pressed;
+    }
     bool Shown(const char* screen) {
         GameObject* obj = scene.Find(screen);
         return obj != nullptr && obj->activeInHierarchy();

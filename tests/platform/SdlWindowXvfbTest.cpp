@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -17,53 +13,23 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "tests/support/XvfbDisplay.h"
 
 namespace brim {
 namespace {
-
-bool OnPath(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 // A real X window on a private Xvfb display, driven by xdotool as a person would.
 class SdlWindowXvfbTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are not installed";
-        display_ = 90 + static_cast<int>(getpid() % 500);
-        const std::string name = ":" + std::to_string(display_);
-        server_ = fork();
-        ASSERT_GE(server_, 0);
-        if (server_ == 0) {
-            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display_);
-        for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ASSERT_TRUE(std::filesystem::exists(socket)) << "Xvfb did not start";
-        savedDisplay_ = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-        savedDriver_ = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
-        setenv("DISPLAY", name.c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
+        if (!testkit::XvfbDisplay::Available()) GTEST_SKIP() << "Xvfb and xdotool are not installed";
+        display = std::make_unique<testkit::XvfbDisplay>();
+        ASSERT_TRUE(display->started()) << "Xvfb did not start";
     }
-    void TearDown() override {
-        platform.reset();
-        if (server_ > 0) {
-            kill(server_, SIGTERM);
-            waitpid(server_, nullptr, 0);
-        }
-        if (!savedDisplay_.empty()) setenv("DISPLAY", savedDisplay_.c_str(), 1);
-        else unsetenv("DISPLAY");
-        if (!savedDriver_.empty()) setenv("SDL_VIDEODRIVER", savedDriver_.c_str(), 1);
-        else unsetenv("SDL_VIDEODRIVER");
-    }
+    void TearDown() override { platform.reset(); }
 
+    std::unique_ptr<testkit::XvfbDisplay> display;  // outlives the window
     std::unique_ptr<SdlPlatform> platform;
-    pid_t server_ = -1;
-    int display_ = 0;
-    std::string savedDisplay_, savedDriver_;
 };
 
 TEST_F(SdlWindowXvfbTest, AClickAndArrowKeysFromXReachTheInputQueue) {

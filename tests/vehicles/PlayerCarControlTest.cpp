@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
-#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UIRoot.h"
 #include "game/vehicles/PlayerCarControl.h"
 #include "game/vehicles/SimpleCarController.h"
 
@@ -13,37 +13,31 @@ namespace {
 
 using T = InputEvent::Type;
 
-// The player's car (no body: only the drive command matters), the 2D interface camera with
-// one on-screen control, and input fed by hand. The screen is 1280 wide.
+// The player's car (no body: only the drive command matters), the 2D interface with one
+// on-screen control, and input fed by hand. The screen is 1280 x 720.
 class PlayerCarControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         scene.Provide<Input>(&input);
         scene.BuildScene("ui", [&](Scene& s) {
-            GameObject& cam = s.CreateObject("UICamera");
-            cam.SetTag(PlayerCarControl::UICameraTag);
-            cam.transform().SetPosition({0, 1000, -10});
-            auto& camera = cam.AddComponent<Camera>();
-            camera.orthographicSize = 1.0f;
-            GameObject& button = s.CreateObject("TurboButton");
-            button.layer = PlayerCarControl::ControlsLayer;
-            button.transform().SetPosition({-1.5f, 1000.8f, 0});
-            button.AddComponent<BoxCollider>().size = {0.3f, 0.3f, 0.1f};
-            // Something on another layer in the same spot does not count as a control.
-            GameObject& other = s.CreateObject("Decor");
-            other.transform().SetPosition({1.5f, 1000.8f, 0});
-            other.AddComponent<BoxCollider>().size = {0.3f, 0.3f, 0.1f};
+            GameObject& uiObj = s.CreateObject("UI");
+            ui = &uiObj.AddComponent<UIRoot>();
+            ui->SetScreenSizeOverride({1280, 720});
+            GameObject& button = s.CreateObject("TurboButton", &uiObj);
+            button.transform().SetLocalPosition({-300, 200, 0});
+            button.AddComponent<Sprite>().size = {100, 100};
+            button.AddComponent<Button>();
+            // A picture without a control in the mirrored spot does not count as one.
+            GameObject& other = s.CreateObject("Decor", &uiObj);
+            other.transform().SetLocalPosition({300, 200, 0});
+            other.AddComponent<Sprite>().size = {100, 100};
             GameObject& car = s.CreateObject("Car");
             controller = &car.AddComponent<SimpleCarController>();
             control = &car.AddComponent<PlayerCarControl>();
-            uiCamera = &camera;
         });
         Frame();
     }
-    Vector2 ScreenOf(const Vector3& world) const {
-        const Vector3 p = uiCamera->WorldToScreenPoint(world);
-        return {p.x, p.y};
-    }
+    Vector2 ScreenOf(Vector2 ui_) const { return ui->UIToScreen(ui_); }
     void Touch(T type, std::int64_t finger, Vector2 at) { input.Enqueue(InputEvent::TouchAt(type, finger, at)); }
     void Key(T type, brim::Key k) { input.Enqueue(InputEvent::KeyEvent(type, k)); }
     void Frame() {
@@ -61,10 +55,9 @@ protected:
     const Vector2 right{1000, 300};
     Input input;
     Scene scene;
-    PhysicsWorld physics{scene};
     SimpleCarController* controller = nullptr;
     PlayerCarControl* control = nullptr;
-    Camera* uiCamera = nullptr;
+    UIRoot* ui = nullptr;
 };
 
 TEST_F(PlayerCarControlTest, HalvesSteerAndBothHalvesReverseKeepingTheSteering) {
@@ -121,7 +114,7 @@ TEST_F(PlayerCarControlTest, ACancelledTouchKeepsItsSideUntilItsFingerIdEnds) {
 }
 
 TEST_F(PlayerCarControlTest, TouchesThatBeginOnAControlNeverSteer) {
-    const Vector2 onButton = ScreenOf({-1.5f, 1000.8f, 0});
+    const Vector2 onButton = ScreenOf({-300, 200});
     ASSERT_LT(onButton.x, 640.0f);
     Touch(T::TouchDown, 1, onButton);
     Frame();
@@ -132,9 +125,9 @@ TEST_F(PlayerCarControlTest, TouchesThatBeginOnAControlNeverSteer) {
     Touch(T::TouchDown, 2, left2);
     Frame();
     Expect(true, -1.0f, "a later touch on the same half steers");
-    Touch(T::TouchDown, 3, ScreenOf({1.5f, 1000.8f, 0}));
+    Touch(T::TouchDown, 3, ScreenOf({300, 200}));
     Frame();
-    Expect(false, -1.0f, "other layers are not controls");
+    Expect(false, -1.0f, "a picture that is not a control steers");
 }
 
 TEST_F(PlayerCarControlTest, ArrowKeysSteerAndTheirReleaseClearsTheSideEvenUnderAFinger) {

@@ -1,0 +1,319 @@
+#include "game/scene/MenuAssembly.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/TweenAlpha.h"
+#include "engine/ui/TweenRotation.h"
+#include "engine/ui/TweenScale.h"
+#include "engine/ui/UIAnchor.h"
+#include "engine/ui/UIRoot.h"
+#include "game/match/GameManager.h"
+#include "game/menus/GameMainMenu.h"
+#include "game/menus/GameOverMenu.h"
+#include "game/menus/GamePlayingMenu.h"
+#include "game/menus/GameWinMenu.h"
+#include "game/scene/VehicleAssembly.h"
+#include "game/vehicles/TurboButton.h"
+
+namespace brim {
+
+namespace {
+
+const Color kWhite{1, 1, 1, 1};
+const Color kGold{1.0f, 0.84f, 0.25f, 1};
+const Color kInk{0.08f, 0.08f, 0.1f, 1};
+const Color kWarning{1.0f, 0.35f, 0.3f, 1};
+
+GameObject& Child(Scene& scene, GameObject& parent, std::string name, bool active = true) {
+    GameObject& obj = scene.CreateObject(std::move(name), &parent);
+    obj.SetActive(active);
+    return obj;
+}
+
+GameObject& Anchored(Scene& scene, GameObject& parent, std::string name, UIAnchor::Side side, Vector2 offset,
+                     bool active = true) {
+    GameObject& obj = Child(scene, parent, std::move(name), active);
+    auto& anchor = obj.AddComponent<UIAnchor>();
+    anchor.side = side;
+    anchor.offset = offset;
+    return obj;
+}
+
+void Place(GameObject& obj, Vector2 at) { obj.transform().SetLocalPosition({at.x, at.y, 0.0f}); }
+
+struct Text {
+    std::string key;   // localised; empty for a label whose text the game writes
+    std::string text;  // shown until the game writes it
+    int size = 28;
+    Color color = kWhite;
+};
+
+Label& AddLabel(GameObject& obj, const Text& t) {
+    auto& label = obj.AddComponent<Label>();
+    label.key = t.key;
+    label.text = t.text;
+    label.fontSize = t.size;
+    label.color = t.color;
+    label.outline = true;
+    label.outlineColor = kInk;
+    return label;
+}
+
+Label& MakeLabel(Scene& scene, GameObject& parent, std::string name, const Text& t, Vector2 at = {},
+                 bool active = true) {
+    GameObject& obj = Child(scene, parent, std::move(name), active);
+    Place(obj, at);
+    return AddLabel(obj, t);
+}
+
+Sprite& MakeSprite(GameObject& obj, const std::string& spriteName, Vector2 size, Color color = kWhite) {
+    auto& sprite = obj.AddComponent<Sprite>();
+    sprite.spriteName = spriteName;
+    sprite.size = size;
+    sprite.color = color;
+    return sprite;
+}
+
+// A yellow button with a caption (a localisation key, or `text` as it is); `pressed` runs on a click.
+GameObject& MakeButton(Scene& scene, GameObject& parent, std::string name, const std::string& key, Vector2 at,
+                       std::function<void()> pressed, Vector2 size = {300, 96}, bool active = true,
+                       const std::string& text = "") {
+    GameObject& obj = Child(scene, parent, std::move(name), active);
+    Place(obj, at);
+    MakeSprite(obj, "Button_Yellow", size);
+    auto& button = obj.AddComponent<Button>();
+    button.onClick.push_back(std::move(pressed));
+    button.hoverColor = {1.0f, 0.95f, 0.8f, 1};
+    button.pressedColor = {0.8f, 0.75f, 0.6f, 1};
+    button.disabledColor = {0.6f, 0.6f, 0.6f, 1};
+    Label& caption = MakeLabel(scene, obj, "Caption", {key, key.empty() ? text : key, 34, kInk});
+    caption.outline = false;
+    caption.depth = 1;
+    return obj;
+}
+
+// A darkening sheet over the whole view behind a screen.
+void Dim(Scene& scene, GameObject& screen, float alpha) {
+    GameObject& sheet = Child(scene, screen, "Dim");
+    MakeSprite(sheet, "White", {4000, 4000}, {0, 0, 0, alpha}).depth = -10;
+}
+
+// A pop on a tip, restarted each time the tip is shown.
+void Pop(GameObject& obj) {
+    auto& scale = obj.AddComponent<TweenScale>();
+    scale.from = {1.4f, 1.4f, 1.0f};
+    scale.to = {1.0f, 1.0f, 1.0f};
+    scale.duration = 0.25f;
+    scale.method = TweenMethod::EaseOut;
+}
+
+// A tip that pops, stays a moment, fades out and then calls `hide`.
+void PopAndFade(GameObject& obj, std::function<void()> hide) {
+    Pop(obj);
+    auto& fade = obj.AddComponent<TweenAlpha>();
+    fade.from = 1.0f;
+    fade.to = 0.0f;
+    fade.delay = 1.5f;
+    fade.duration = 0.5f;
+    fade.method = TweenMethod::EaseIn;
+    fade.onFinished.push_back(std::move(hide));
+}
+
+// A notice that breathes while it is shown.
+void Pulse(GameObject& obj) {
+    auto& fade = obj.AddComponent<TweenAlpha>();
+    fade.from = 1.0f;
+    fade.to = 0.35f;
+    fade.duration = 0.6f;
+    fade.style = TweenStyle::PingPong;
+}
+
+GameMainMenu& BuildMainMenu(Scene& scene, GameObject& ui, GameManager& manager) {
+    GameObject& obj = Child(scene, ui, "GameMainMenu");
+    auto& menu = obj.AddComponent<GameMainMenu>();
+    GameObject& title = Anchored(scene, obj, "Title", UIAnchor::Side::Top, {0, -170});
+    menu.Text_Name = &AddLabel(title, {"", "Brimhaul", 96, kGold});
+    menu.gameName_cn = &MakeLabel(scene, title, "GameName_cn", {"", "布林豪", 96, kGold}, {}, false).gameObject();
+    menu.gameName_en = &MakeLabel(scene, title, "GameName_en", {"", "Brimhaul", 96, kGold}, {}, false).gameObject();
+    MakeLabel(scene, title, "Subtitle", {"Tagline", "", 30}, {0, -80});
+    // Hidden until the first map is ready.
+    GameManager* gm = &manager;
+    menu.startGameButton = &MakeButton(
+        scene, Anchored(scene, obj, "Bottom", UIAnchor::Side::Bottom, {0, 170}), "StartGameButton", "Start", {},
+        [gm] { gm->GameStart(); }, {360, 110}, false);
+    return menu;
+}
+
+GamePlayingMenu& BuildPlayingMenu(Scene& scene, GameObject& ui, GameManager& manager, TurboButton*& turbo) {
+    GameObject& obj = Child(scene, ui, "GamePlayingMenu", false);
+    auto& menu = obj.AddComponent<GamePlayingMenu>();
+    GameManager* gm = &manager;
+
+    GameObject& counter = Anchored(scene, obj, "SurvivorCounter", UIAnchor::Side::Top, {0, -48});
+    MakeSprite(counter, "Panel_Background", {240, 80}, {0, 0, 0, 0.45f});
+    MakeLabel(scene, counter, "Caption", {"Survivors Left", "", 22}, {0, 18}).depth = 1;
+    Label& count = MakeLabel(scene, counter, "NowSurvivorCount", {"", "100", 36, kGold}, {0, -12});
+    count.depth = 1;
+    manager.nowSurvivorCount_UIlabel = &count;
+
+    MakeButton(scene, Anchored(scene, obj, "TopRight", UIAnchor::Side::TopRight, {-70, -60}), "PauseButton", "",
+               {}, [gm] { gm->GamePause(); }, {96, 96}, true, "II");
+
+    GameObject& tips = Anchored(scene, obj, "Tips", UIAnchor::Side::Center, {0, 140});
+    GameObject& reloading = Child(scene, tips, "Tips_Reloading", false);
+    Place(reloading, {0, -330});
+    AddLabel(reloading, {"Reloading", "", 30, kWhite});
+    Pulse(reloading);
+    menu.tips_Reloading_TweenAlpha = &reloading;
+
+    GameObject& getItem = Child(scene, tips, "Tips_GetItem", false);
+    GamePlayingMenu* panel = &menu;
+    PopAndFade(getItem, [panel] { panel->HideGetItemUI(); });
+    menu.tips_GetItem_TweenAlpha = &getItem;
+    menu.tips_GetItem_UILabel = &MakeLabel(scene, getItem, "Label", {"Got Medicine", "", 40, kGold});
+
+    GameObject& money = Anchored(scene, obj, "Money", UIAnchor::Side::TopLeft, {130, -50}, false);
+    MakeSprite(money, "Coin", {48, 48}).transform().SetLocalPosition({-70, 0, 0});
+    PopAndFade(money, [panel] { panel->HideMoneyUI(); });
+    menu.money_TweenAlpha = &money;
+    menu.money_UILabel = &AddLabel(money, {"", "0", 36, kGold});
+
+    GameObject& warning = Child(scene, tips, "Warning_LeaveThePoisonGas", false);
+    Place(warning, {0, 60});
+    AddLabel(warning, {"Leave The Poison Gas", "", 40, kWarning});
+    Pulse(warning);
+    menu.warning_LeaveThePoisonGas_TweenAlpha = &warning;
+
+    GameObject& target = Child(scene, tips, "GameTarget", false);
+    MakeSprite(target, "Panel_Background", {620, 90}, {0, 0, 0, 0.45f});
+    MakeLabel(scene, target, "Label", {"Game Target", "", 34, kWhite}).depth = 1;
+    menu.gameTarget = &target;
+
+    turbo = &MenuAssembly::BuildTurboButton(scene, obj);
+    return menu;
+}
+
+GameObject& BuildResumeMenu(Scene& scene, GameObject& ui, GameManager& manager) {
+    GameObject& obj = Child(scene, ui, "GameResumeMenu", false);
+    Dim(scene, obj, 0.55f);
+    MakeLabel(scene, obj, "Title", {"Pause", "", 64, kGold}, {0, 90});
+    GameManager* gm = &manager;
+    MakeButton(scene, obj, "ResumeButton", "Resume", {0, -60}, [gm] { gm->GameResume(); });
+    return obj;
+}
+
+GameWinMenu& BuildWinMenu(Scene& scene, GameObject& ui, GameManager& manager) {
+    GameObject& obj = Child(scene, ui, "GameWinMenu", false);
+    auto& menu = obj.AddComponent<GameWinMenu>();
+    menu.gameManager = &manager;
+    GameManager* gm = &manager;
+    GameObject& buttons = Anchored(scene, obj, "Buttons", UIAnchor::Side::Bottom, {0, 150}, false);
+    MakeButton(scene, buttons, "WinContinueButton", "Continue", {}, [gm] { gm->Win2(); });
+    menu.buttons = &buttons;
+    menu.particleCamera = &Child(scene, obj, "ParticleCamera", false);
+    GameObject& win = Child(scene, obj, "Win", false);
+    Place(win, {0, 120});
+    Pop(win);
+    menu.win = &win;
+    menu.win_cn_UILabel = &MakeLabel(scene, win, "Win_cn", {"", "幸存成功", 110, kGold}, {}, false).gameObject();
+    menu.win_en_UILabel = &MakeLabel(scene, win, "Win_en", {"", "W I N", 110, kGold}, {}, false).gameObject();
+    GameObject& coins = Anchored(scene, obj, "Coins", UIAnchor::Side::TopLeft, {130, -50});
+    MakeSprite(coins, "Coin", {48, 48}).transform().SetLocalPosition({-70, 0, 0});
+    menu.playerMoney_UILabel = &MakeLabel(scene, coins, "PlayerMoney", {"", "0", 36, kGold}, {}, false);
+    menu.add_playerMoney_UILabel =
+        &MakeLabel(scene, obj, "AddPlayerMoney", {"", "+" + std::to_string(GameManager::WinBonus), 56, kGold},
+                   {0, -20}, false);
+    return menu;
+}
+
+GameOverMenu& BuildOverMenu(Scene& scene, GameObject& ui, GameManager& manager) {
+    GameObject& obj = Child(scene, ui, "GameOverMenu", false);
+    auto& menu = obj.AddComponent<GameOverMenu>();
+    Dim(scene, obj, 0.45f);
+    MakeLabel(scene, obj, "Title", {"Game Over", "", 56, kGold}, {0, 250});
+    // One row per count: caption on the left, value on the right.
+    struct Row {
+        const char* name;
+        const char* key;
+        Ref<Label>* value;
+    };
+    const Row rows[] = {{"Rank", "Rank", &menu.survivor_UILabel},
+                        {"Kills", "Kills", &menu.kill_UILabel},
+                        {"Coins", "Coins", &menu.getMoney_UILabel},
+                        {"Time", "Time", &menu.time_UILabel},
+                        {"Best", "Best", &menu.best_UILabel}};
+    float y = 150.0f;
+    for (const Row& row : rows) {
+        GameObject& line = Child(scene, obj, row.name);
+        Place(line, {0, y});
+        MakeLabel(scene, line, "Caption", {row.key, "", 32}, {-120, 0}).alignment = TextAlign::Right;
+        Label& value = MakeLabel(scene, line, "Value", {"", "0", 40, kGold}, {40, 0});
+        value.alignment = TextAlign::Left;
+        *row.value = &value;
+        y -= 62.0f;
+    }
+    // The new-best badge beside the rank: it swings in, grows and fades up.
+    GameObject& badge = Child(scene, obj, "NewScore", false);
+    Place(badge, {300, 150});
+    MakeSprite(badge, "GoldMedal", {96, 96});
+    MakeLabel(scene, badge, "Label", {"New Best", "", 28, kGold}, {0, -70}).depth = 1;
+    Pop(badge);
+    auto& appear = badge.AddComponent<TweenAlpha>();
+    appear.from = 0.0f;
+    appear.to = 1.0f;
+    appear.duration = 0.3f;
+    auto& swing = badge.AddComponent<TweenRotation>();
+    swing.from = {0, 0, -30};
+    swing.to = {0, 0, 0};
+    swing.duration = 0.3f;
+    swing.method = TweenMethod::EaseOut;
+    menu.newScore = &badge;
+
+    GameManager* gm = &manager;
+    MakeButton(scene, Anchored(scene, obj, "Bottom", UIAnchor::Side::Bottom, {0, 120}), "ContinueButton",
+               "Continue", {}, [gm] { gm->ResetGame(); });
+    return menu;
+}
+
+}  // namespace
+
+TurboButton& MenuAssembly::BuildTurboButton(Scene& scene, GameObject& parent) {
+    // Shown while the car is slow enough to use it; key Q presses it too.
+    GameObject& obj = Anchored(scene, parent, "TurboButton", UIAnchor::Side::BottomRight, {-110, 110});
+    auto& turbo = obj.AddComponent<TurboButton>();
+    TurboButton* t = &turbo;
+    MakeSprite(obj, "Button_Yellow", {150, 150});
+    obj.AddComponent<Button>().onClick.push_back([t] { t->StartTurbo(); });
+    MakeLabel(scene, obj, "Caption", {"Turbo", "", 30, kInk}).depth = 1;
+    return turbo;
+}
+
+MenuAssembly::Screens MenuAssembly::Build(Scene& scene, GameManager& manager) {
+    Screens out;
+    GameObject& ui = scene.CreateObject("UI");
+    ui.AddComponent<UIRoot>();
+    out.uiRoot = &ui;
+    manager.gameMainMenu = &BuildMainMenu(scene, ui, manager);
+    manager.gamePlayingMenu = &BuildPlayingMenu(scene, ui, manager, out.turboButton);
+    manager.gameResumeMenu = &BuildResumeMenu(scene, ui, manager);
+    manager.gameWinMenu = &BuildWinMenu(scene, ui, manager);
+    manager.gameOverMenu = &BuildOverMenu(scene, ui, manager);
+
+    const std::string sounds = VehicleAssembly::DefaultAssetsRoot() + "/sounds/";
+    manager.getMoneySound = AudioClip::Load(sounds + "Coin.wav");
+    manager.gameOverSound = AudioClip::Load(sounds + "GameOver.wav");
+    manager.gameOverMenu->di_AudioClip = AudioClip::Load(sounds + "Tick.wav");
+    manager.gameOverMenu->newBest_AudioClip = AudioClip::Load(sounds + "NewBest.wav");
+    manager.gameWinMenu->audioClip = AudioClip::Load(sounds + "Fanfare.wav");
+    return out;
+}
+
+}  // namespace brim

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/platform/Input.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/Widget.h"
+#include "game/match/PlayerInformation.h"
+#include "game/menus/GameOverMenu.h"
+#include "game/menus/GameWinMenu.h"
+#include "tests/match/MatchTestKit.h"
+
+namespace brim::matchkit {
+namespace {
+
+using T = InputEvent::Type;
+
+// The game scene's screens as a player meets them: taps on the drawn controls go through
+// the input queue and the UI toolkit to the match manager.
+class ScreensTest : public MatchFixture {
+protected:
+    void SetUp() override {
+        scene.Provide<Input>(&input);
+        MatchFixture::SetUp();
+        ui = scene.Get<UIRoot>();
+        ASSERT_NE(ui, nullptr);
+        ui->SetScreenSizeOverride({1280, 720});
+    }
+    void TearDown() override {
+        Localization::SetLanguage(Localization::kEnglish);
+        MatchFixture::TearDown();
+    }
+    // The screen pixel at the middle of the widget on the object at `path`.
+    Vector2 CentreOf(const char* path) {
+        GameObject* obj = scene.Find(path);
+        EXPECT_NE(obj, nullptr) << path;
+        Widget* w = obj ? obj->GetComponent<Widget>() : nullptr;
+        EXPECT_NE(w, nullptr) << path;
+        if (!w) return {};
+        Vector2 c[4];
+        w->UICorners(c);
+        return ui->UIToScreen({(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f});
+    }
+    // A finger down and up on the control, a frame each, after a frame that shows it.
+    void Tap(const char* path) {
+        Frame();
+        const Vector2 at = CentreOf(path);
+        input.Enqueue(InputEvent::TouchAt(T::TouchDown, 1, at));
+        Frame();
+        input.Enqueue(InputEvent::TouchAt(T::TouchUp, 1, at));
+        Frame();
+    }
+    void Frame() {
+        input.BeginFrame();
+        scene.Tick(kFrame);
+    }
+    std::string TextOf(const char* path) {
+        GameObject* obj = scene.Find(path);
+        Label* label = obj ? obj->GetComponent<Label>() : nullptr;
+        return label ? label->text : "<no label at " + std::string(path) + ">";
+    }
+
+    Input input;
+    UIRoot* ui = nullptr;
+};
+
+TEST_F(ScreensTest, TheDrawnControlsStartPauseResumeAndLeaveAMatch) {
+    RunFor(1.1);
+    ASSERT_TRUE(Shown("StartGameButton"));
+    EXPECT_NE(ui->ControlAt(CentreOf("StartGameButton")), nullptr) << "a touch there is on a control";
+    Tap("StartGameButton");
+    EXPECT_EQ(GameManager::gameState, GameState::Start);
+    EXPECT_TRUE(Shown("GamePlayingMenu"));
+    EXPECT_EQ(TextOf("NowSurvivorCount"), "100");
+    Frame();  // the panel's anchors place it on its first frame
+
+    const Vector2 pause = CentreOf("PauseButton");
+    Tap("PauseButton");
+    EXPECT_EQ(GameManager::gameState, GameState::Pause);
+    EXPECT_TRUE(Shown("GameResumeMenu"));
+    EXPECT_EQ(TimeScale(), 0.0f);
+    // The hidden panel's controls no longer answer.
+    EXPECT_EQ(ui->ControlAt(pause), nullptr);
+    Tap("ResumeButton");
+    EXPECT_EQ(GameManager::gameState, GameState::Start);
+    EXPECT_FALSE(Shown("GameResumeMenu"));
+
+    driver.PlayerCarDies();
+    ASSERT_TRUE(Until([&] { return Shown("GameOverMenu"); }).happened);
+    Tap("ContinueButton");
+    EXPECT_EQ(GameManager::gameState, GameState::StandBy);
+    EXPECT_FALSE(Shown("GameOverMenu"));
+}
+
+TEST_F(ScreensTest, TheResultScreenCountsRankKillsAndCoinsAndShowsANewBestAfterTheRank) {
+    StartMatch();
+    for (int i = 0; i < 37; ++i) driver.SimulatedDeath();
+    driver.ComputerCarDies(gm->myID);
+    driver.ComputerCarDies(gm->myID);
+    const int coins = gm->getMoney;
+    driver.PlayerCarDies();  // rank 61, a new best against the default 100
+    ASSERT_TRUE(Until([&] { return Shown("GameOverMenu"); }).happened);
+    auto* over = gm->gameOverMenu.get();
+    EXPECT_TRUE(over->isNewScore);
+    EXPECT_EQ(over->survivor_UILabel->text, "100");
+    EXPECT_EQ(over->kill_UILabel->text, "0");
+
+    // Rank: 0.25 s wait, then one second down to the final value; the badge follows it.
+    Took rank = Until([&] { return over->survivor_UILabel->text == "61"; });
+    ASSERT_TRUE(rank.happened);
+    EXPECT_NEAR(rank.game, 1.25, 0.05);
+    EXPECT_FALSE(over->newScore->activeInHierarchy()) << "not before the count ends";
+    Frames(2);
+    EXPECT_TRUE(over->newScore->activeInHierarchy());
+    EXPECT_EQ(over->kill_UILabel->text, "0") << "kills wait 1.5 s";
+
+    ASSERT_TRUE(Until([&] { return over->getMoney_UILabel->text == std::to_string(coins); }).happened);
+    EXPECT_EQ(over->kill_UILabel->text, "2");
+    EXPECT_EQ(over->best_UILabel->text, std::to_string(PlayerInformation::theBestSurviveScore));
+}
+
+TEST_F(ScreensTest, TheWinScreenCreditsTheBonusBeforeItsButtonsAndCaptionsByLanguage) {
+    for (const char* language : {Localization::kChinese, Localization::kEnglish}) {
+        SCOPED_TRACE(language);
+        Localization::SetLanguage(language);
+        if (GameManager::gameState != GameState::StandBy) {
+            ASSERT_TRUE(Until([&] { return Shown("GameOverMenu"); }).happened);
+            Tap("ContinueButton");
+        }
+        StartMatch();
+        const int before = PlayerInformation::Money();
+        for (int i = 0; i < 99; ++i) driver.SimulatedDeath();
+        ASSERT_TRUE(Shown("GameWinMenu"));
+        GameWinMenu& win = *gm->gameWinMenu;
+        Took credited = Until([&] { return PlayerInformation::Money() == before + GameManager::WinBonus; }, 20);
+        ASSERT_TRUE(credited.happened);
+        EXPECT_NEAR(credited.game, 5.25, 0.05);
+        EXPECT_FALSE(win.buttons->activeInHierarchy());
+        EXPECT_EQ(win.playerMoney_UILabel->text, std::to_string(before + GameManager::WinBonus));
+        const bool chinese = std::string(language) == Localization::kChinese;
+        EXPECT_EQ(win.win_cn_UILabel->activeInHierarchy(), chinese);
+        EXPECT_EQ(win.win_en_UILabel->activeInHierarchy(), !chinese);
+        ASSERT_TRUE(Until([&] { return win.buttons->activeInHierarchy(); }).happened);
+        Tap("WinContinueButton");
+        EXPECT_TRUE(Shown("GameOverMenu"));
+        EXPECT_EQ(gm->gameOverMenu->getMoneyCount, gm->getMoney);
+    }
+}
+
+}  // namespace
+}  // namespace brim::matchkit

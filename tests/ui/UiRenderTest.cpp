@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/ui/Label.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/TweenAlpha.h"
+#include "engine/ui/TweenPosition.h"
+#include "engine/ui/UIRoot.h"
+#include "tests/render/RenderTestKit.h"
+#include "tests/support/TempDir.h"
+#include "tests/ui/UiTestKit.h"
+
+namespace brim {
+namespace {
+
+using rendertest::RenderFixture;
+
+// The overlay over a real GL frame, read back in pixels.
+class UiRender : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        if (HasFatalFailure()) return;
+        ground->gameObject().SetActive(false);  // a black 3D picture under the overlay
+        GameObject& obj = scene->CreateObject("UI Root");
+        root = &obj.AddComponent<UIRoot>();
+        root->manualHeight = H;  // one unit per pixel at 320 x 240
+        Localization::Load(Localization::DefaultDir());
+        Localization::SetLanguage(Localization::kEnglish);
+    }
+    void TearDown() override {
+        Localization::SetLanguage(Localization::kEnglish);
+        RenderFixture::TearDown();
+    }
+
+    template <class T>
+    T& Add(const std::string& name, Vector2 pos, Vector2 size, GameObject* parent = nullptr) {
+        return uitest::MakeWidget<T>(*scene, parent ? *parent : root->gameObject(), name, pos, size);
+    }
+    // Screen pixel of a UI point (units are pixels here, origin at the centre).
+    static const std::uint8_t* At(const Image& img, float x, float y) {
+        return img.At(static_cast<int>(x + W / 2.0f), static_cast<int>(y + H / 2.0f));
+    }
+    // Bright pixels inside a UI-unit rect.
+    static int BrightIn(const Image& img, float x0, float y0, float x1, float y1, float luma = 128) {
+        int n = 0;
+        for (int y = static_cast<int>(y0 + H / 2.0f); y < static_cast<int>(y1 + H / 2.0f); ++y)
+            for (int x = static_cast<int>(x0 + W / 2.0f); x < static_cast<int>(x1 + W / 2.0f); ++x)
+                n += img.Luma(x, y) > luma;
+        return n;
+    }
+
+    UIRoot* root = nullptr;
+};
+
+TEST_F(UiRender, PanelWithTextSpritesAndATweenMidway) {
+    Sprite& bg = Add<Sprite>("Panel", {0, 0}, {300, 220});
+    bg.spriteName = "Panel_Background";
+    Label& en = Add<Label>("English", {0, 70}, {280, 40}, &bg.gameObject());
+    en.key = "Survivors Left";
+    en.fontSize = 26;
+    en.outline = true;
+    Label& cn = Add<Label>("Chinese", {0, 25}, {280, 40}, &bg.gameObject());
+    cn.SetText("幸存者 生存成功");
+    cn.fontSize = 26;
+    cn.color = {1, 0.9f, 0.2f, 1};
+    Sprite& heart = Add<Sprite>("Heart", {-100, -40}, {48, 48}, &bg.gameObject());
+    heart.spriteName = "Heart";
+    Sprite& coin = Add<Sprite>("Coin", {-40, -40}, {48, 48}, &bg.gameObject());
+    coin.spriteName = "Coin";
+    Sprite& taxi = Add<Sprite>("Taxi", {30, -40}, {64, 64}, &bg.gameObject());
+    taxi.spriteName = "Taxi_UI";
+    Sprite& block = Add<Sprite>("Block", {0, -85}, {40, 20}, &bg.gameObject());
+    block.spriteName = "White";
+    block.color = {0.1f, 0.9f, 0.1f, 1};
+    auto& slide = block.gameObject().AddComponent<TweenPosition>();
+    slide.from = {-100, -85, 0};
+    slide.to = {100, -85, 0};
+    slide.duration = 1;
+
+    // Half a second of frames: the block is half-way, at x = 0.
+    for (int i = 0; i < 30; ++i) scene->Tick(1.0 / 60.0);
+    const Image& img = renderer->lastFrame();
+    ASSERT_FALSE(img.empty());
+    EXPECT_NEAR(block.transform().localPosition().x, 0, 1.0f);
+
+    const std::uint8_t* mid = At(img, 0, -85);
+    EXPECT_GT(mid[1], 180) << "the tweened green block half-way";
+    EXPECT_LT(mid[0], 80);
+    const std::uint8_t* start = At(img, -100, -85);
+    EXPECT_LT(start[1], 120) << "no longer at its start";
+    const std::uint8_t* panel = At(img, 130, 0);
+    EXPECT_GT(panel[2], 30) << "the panel's dark blue-grey fill";
+    EXPECT_LT(At(img, 155, 115)[2], 10) << "outside the panel the black 3D picture shows";
+    const std::uint8_t* heartPx = At(img, -100, -40);
+    EXPECT_GT(heartPx[0], 180);
+    EXPECT_LT(heartPx[1], 100);
+    const std::uint8_t* coinPx = At(img, -52, -40);
+    EXPECT_GT(coinPx[0], 200);
+    EXPECT_GT(coinPx[1], 150);
+    EXPECT_GT(BrightIn(img, -140, 55, 140, 85), 150) << "the English label's glyphs";
+    EXPECT_GT(BrightIn(img, -140, 10, 140, 40), 150) << "the Chinese label's glyphs";
+    EXPECT_EQ(BrightIn(img, -150, 95, -130, 105), 0) << "between text and panel edge";
+
+    testkit::TempDir dir("ui-render");
+    EXPECT_TRUE(img.WritePng((dir.path() / "ui.png").string()));
+    // The lead looks at this one: BRIMHAUL_UI_SCREENSHOT=/path/ui.png writes a copy there.
+    if (const char* out = std::getenv("BRIMHAUL_UI_SCREENSHOT"); out && *out) {
+        EXPECT_TRUE(img.WritePng(out));
+    }
+}
+
+TEST_F(UiRender, ClippingPanelHidesChildrenOutsideAndScrolls) {
+    Panel& list = Add<Panel>("List", {0, 0}, {100, 60});
+    list.clipping = true;
+    Sprite& a = Add<Sprite>("A", {0, 0}, {80, 40}, &list.gameObject());
+    Sprite& b = Add<Sprite>("B", {0, 80}, {80, 40}, &list.gameObject());
+    a.spriteName = b.spriteName = "White";
+    b.color = {1, 0, 0, 1};
+    Sprite& wide = Add<Sprite>("Wide", {0, 0}, {200, 20}, &list.gameObject());
+    wide.spriteName = "White";
+    wide.color = {0, 0, 1, 1};
+    wide.depth = 1;
+
+    const Image& img = Frame();
+    EXPECT_GT(At(img, 0, 15)[0], 200) << "A inside";
+    EXPECT_LT(At(img, 0, 80)[0], 10) << "B lies outside the clip";
+    EXPECT_GT(At(img, 45, 0)[2], 200) << "the wide bar inside the rect";
+    EXPECT_LT(At(img, 70, 0)[2], 10) << "and cut at its edge";
+
+    list.clipOffset = {0, 80};
+    const Image& scrolled = Frame();
+    EXPECT_GT(scrolled.At(W / 2, H / 2 + 10)[0], 200);
+    EXPECT_LT(scrolled.At(W / 2, H / 2 + 10)[1], 10) << "red B scrolled into view";
+    EXPECT_LT(At(scrolled, 0, 80)[0], 10) << "nothing drawn above the clip";
+}
+
+}  // namespace
+}  // namespace brim
