@@ -35,6 +35,8 @@ public:
     virtual void PlayerEngineStart() = 0;
     virtual void PlayExplosion() = 0;
     virtual void PlayGetItem() = 0;
+    // Every weapon mounting.
+    virtual void PlayGetWeapon() = 0;
     virtual void PlayBeenPoison() = 0;
     virtual void PlayFellIntoWater() = 0;
     virtual void PlayBubbling() = 0;

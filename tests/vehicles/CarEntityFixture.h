@@ -63,6 +63,7 @@ public:
     void PlayerEngineStart() override { Note("Audio.EngineStart"); }
     void PlayExplosion() override { Note("Audio.Explosion"); }
     void PlayGetItem() override { Note("Audio.GetItem"); }
+    void PlayGetWeapon() override { Note("Audio.GetWeapon"); }
     void PlayBeenPoison() override { Note("Audio.BeenPoison"); }
     void PlayFellIntoWater() override { Note("Audio.FellIntoWater"); }
     void PlayBubbling() override { Note("Audio.Bubbling"); }

@@ -1,0 +1,40 @@
+#include "game/combat/WeaponsAndItemsDepot.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+
+namespace brim {
+
+GameObject* WeaponsAndItemsDepot::Copy(const Ref<GameObject>& templ) {
+    if (!templ) return nullptr;
+    return &scene().Instantiate(*templ);
+}
+
+GameObject* WeaponsAndItemsDepot::GetRandomWeaponsAndItems() {
+    switch (Random::Range(0, 6)) {
+        case 0: return Copy(heartItem);
+        case 1: return Copy(shotgunItem);
+        case 2: return Copy(machineGunItem);
+        case 3: return Copy(rpgItem);
+        case 4: return Copy(grenadeItem);
+        default: return Copy(ak47Item);
+    }
+}
+
+GameObject* WeaponsAndItemsDepot::GetWeapon(WeaponType weaponType) {
+    switch (weaponType) {
+        case WeaponType::Pistol: return Copy(pistolWeapon);
+        case WeaponType::Shotgun: return Copy(shotgunWeapon);
+        case WeaponType::MachineGun: return Copy(machineGunWeapon);
+        case WeaponType::RPG: return Copy(rpgWeapon);
+        case WeaponType::Grenade: return Copy(grenadeWeapon);
+        case WeaponType::AK47: return Copy(ak47Weapon);
+        case WeaponType::TankGun:
+        case WeaponType::None: return nullptr;
+    }
+    return nullptr;
+}
+
+GameObject* WeaponsAndItemsDepot::GetHeart() { return Copy(heartItem); }
+
+}  // namespace brim

@@ -1,0 +1,96 @@
+// Pickups taken by live cars only, once, and gone after a minute; the depot's draws.
+#include "engine/core/Random.h"
+#include "game/combat/GameItem.h"
+#include "tests/combat/CombatFixture.h"
+
+namespace brim {
+namespace {
+
+using combatkit::CombatFixture;
+
+class PickupTest : public CombatFixture {
+protected:
+    GameItem& Heart(const Vector3& at) {
+        GameObject* obj = depot->GetHeart();
+        obj->transform().SetPosition(at);
+        return *obj->GetComponent<GameItem>();
+    }
+};
+
+TEST_F(PickupTest, TheFirstLiveCarBodyTakesItWreckAndOtherCollidersDoNot) {
+    struct Case {
+        const char* what;
+        bool wreck;
+        const char* tag;
+        bool taken;
+    };
+    float x = 0.0f;
+    for (const Case c : {Case{"live", false, "CarBody", true}, Case{"wreck", true, "CarBody", false},
+                         Case{"wheel", false, "Untagged", false}}) {
+        x += 100.0f;
+        Car& car = Target({x, 1, 0}, 10);
+        car.gameObject().SetTag(c.tag);
+        car.beDestroy = c.wreck;
+        Seconds(0.04);
+        const Ref<GameItem> item = &Heart({x, 1, 0});
+        Seconds(0.1);
+        EXPECT_EQ(car.nowHp, c.taken ? 11 : 10) << c.what;
+        EXPECT_EQ(!item, c.taken) << c.what;
+    }
+}
+
+TEST_F(PickupTest, TwoCarsTouchingInTheSameStepGetOneHeartBetweenThem) {
+    Car& a = Target({0, 1, 0}, 10);
+    Car& b = Target({0.5f, 1, 0}, 10);
+    Seconds(0.04);
+    Heart({0.2f, 1, 0});
+    Seconds(0.1);
+    EXPECT_EQ(a.nowHp + b.nowHp, 21);
+}
+
+TEST_F(PickupTest, AnUntakenPickupVanishesAfterSixtySeconds) {
+    const Ref<GameItem> item = &Heart({500, 1, 500});
+    Seconds(59.9);
+    EXPECT_TRUE(item);
+    Seconds(0.2);
+    EXPECT_FALSE(item);
+}
+
+TEST_F(PickupTest, AWeaponCrateFitsItsWeaponToTheCar) {
+    Car& car = Target({0, 1, 0}, 10);
+    Seconds(0.04);
+    const Ref<GameObject> crate =
+        &scene.Instantiate(*depot->rpgItem, car.transform().position(), Quaternion::identity());
+    Seconds(0.1);
+    EXPECT_EQ(Count("Fire.GetWeapon"), 1);
+    EXPECT_FALSE(crate);
+}
+
+TEST_F(PickupTest, HeartsAreAboutOneSixthOfRandomPickups) {
+    Random::Seed(21);
+    int hearts = 0, total = 0;
+    for (int i = 0; i < 3000; ++i) {
+        GameObject* obj = depot->GetRandomWeaponsAndItems();
+        ASSERT_NE(obj, nullptr);
+        auto* item = obj->GetComponent<GameItem>();
+        ++total;
+        hearts += item->gameItemType == GameItemType::Heart;
+        scene.Destroy(*obj);
+    }
+    EXPECT_NEAR(static_cast<double>(hearts) / total, 1.0 / 6.0, 0.02);
+}
+
+TEST_F(PickupTest, TheDepotHoldsEveryMountableWeaponButNoTankGun) {
+    EXPECT_EQ(depot->GetWeapon(WeaponType::TankGun), nullptr);
+    EXPECT_EQ(depot->GetWeapon(WeaponType::None), nullptr);
+    for (WeaponType t : {WeaponType::Pistol, WeaponType::Shotgun, WeaponType::MachineGun, WeaponType::RPG,
+                         WeaponType::Grenade, WeaponType::AK47}) {
+        GameObject* obj = depot->GetWeapon(t);
+        ASSERT_NE(obj, nullptr);
+        EXPECT_EQ(obj->GetComponent<Weapon>()->weaponType, t);
+        EXPECT_TRUE(obj->GetComponent<Weapon>()->firePoint);
+    }
+}
+
+}  // namespace
+}  // namespace brim
