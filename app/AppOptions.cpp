@@ -84,8 +84,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     app.set_version_flag("--version", "brimhaul " BRIMHAUL_VERSION, "Print the version and exit");
 
     bool headless = false;
-    std::string seed, frames, seconds, speed, dataDir, screenshot, at;
+    bool autoplay = false;
+    std::string seed, frames, seconds, speed, dataDir, screenshot, at, scene;
     app.add_flag("--headless", headless, "Run without a window or sound device");
+    app.add_flag("--autoplay", autoplay,
+                 "Play one match by itself, steering with touches, and stop at its result screen");
     auto* seedOpt = app.add_option("--seed", seed, "Seed for the random generator, to replay a run")
                         ->type_name("N");
     auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames of simulated time")
@@ -101,6 +104,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     auto* screenshotOpt = app.add_option("--screenshot", screenshot,
                                          "Write a PNG of the frame at the --at game time, then quit")
                               ->type_name("FILE");
+    auto* sceneOpt = app.add_option("--scene", scene, "'game' (default) or 'test-ground': a flat ground to drive on")
+                         ->type_name("NAME");
     auto* atOpt = app.add_option("--at", at, "Game time in seconds of the --screenshot frame (default 0)")
                       ->type_name("SECONDS");
 
@@ -125,6 +130,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
     AppOptions o;
     o.headless = headless;
+    o.autoplay = autoplay;
     if (seedOpt->count() > 0) {
         o.seed = ParseWhole<std::uint64_t>(seed);
         if (!o.seed) {
@@ -147,6 +153,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (speedOpt->count() > 0) {
         if (speed != "max") return UsageError("--speed: the only accepted value is 'max', got " + Quoted(speed));
         o.speedMax = true;
+    }
+    if (sceneOpt->count() > 0) {
+        if (scene == "test-ground") o.scene = AppOptions::StartScene::TestGround;
+        else if (scene != "game")
+            return UsageError("--scene: expected 'game' or 'test-ground', got " + Quoted(scene));
     }
     if (dataDirOpt->count() > 0) {
         if (dataDir.empty()) return UsageError("--data-dir: expected a directory, got ''");

@@ -20,6 +20,12 @@ struct AppOptions {
     std::optional<double> seconds;
     // Frames as fast as the machine allows instead of paced to real time.
     bool speedMax = false;
+    // The game drives the player's car through touches by itself and ends the run at the
+    // result screen of its first match.
+    bool autoplay = false;
+    // What to play: the match on the island, or the flat test ground to try the handling on.
+    enum class StartScene { Game, TestGround };
+    StartScene scene = StartScene::Game;
     // Where the save data lives. Empty when no home directory could be found:
     // the run then keeps its data in memory only.
     std::filesystem::path dataDir;

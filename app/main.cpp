@@ -15,7 +15,11 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/SqliteStore.h"
 #include "engine/render/Display.h"
+#include "engine/ui/Localization.h"
+#include "game/match/Autopilot.h"
+#include "game/match/MatchSummary.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/TestGroundScene.h"
 
 namespace {
 
@@ -73,6 +77,9 @@ int main(int argc, char** argv) {
     brim::AudioDevice audio(silent ? brim::AudioDevice::Output::Null : brim::AudioDevice::Output::Speakers);
     brim::Scene scene;
     if (store) scene.Provide<brim::KeyValueStore>(store.get());
+    // The language tables before any screen is built; the chosen language comes from the store.
+    brim::Localization::Load(brim::Localization::DefaultDir());
+    brim::Localization::AttachStore(store.get());
     audio.Attach(scene);
     brim::PhysicsWorld physics(scene);
 
@@ -98,13 +105,19 @@ int main(int argc, char** argv) {
     }
 
     brim::GameScene::Register(scene);
-    scene.LoadScene(brim::GameScene::Name);
+    brim::TestGroundScene::Register(scene);
+    scene.LoadScene(options.scene == brim::AppOptions::StartScene::TestGround ? brim::TestGroundScene::Name
+                                                                              : brim::GameScene::Name);
+    brim::Ref<brim::Autopilot> autopilot;
+    if (options.autoplay) autopilot = &scene.CreateObject("Autopilot").AddComponent<brim::Autopilot>();
 
     brim::LoopOptions loop;
     loop.maxFrames = options.frames;
     loop.maxSeconds = options.seconds;
     loop.paced = !options.speedMax && !options.screenshot;
-    loop.keepRunning = [&screen] { return stopRequested == 0 && screen->NextFrame(); };
+    loop.keepRunning = [&screen, &autopilot] {
+        return stopRequested == 0 && !(autopilot && autopilot->finished()) && screen->NextFrame();
+    };
     // Headless and screenshot frames have a fixed length, so a seeded run repeats exactly.
     const bool fixedFrames = display.mode != brim::DisplayOptions::Mode::Window;
     const brim::LoopResult result = fixedFrames ? brim::RunHeadless(scene, loop) : brim::RunRealtime(scene, loop);
@@ -116,8 +129,9 @@ int main(int argc, char** argv) {
         status = 1;
     }
     if (store) store->Flush();  // a failure is reported by the store; the run still ends normally
+    brim::Localization::AttachStore(nullptr);  // the store goes before the process does
 
-    std::printf("frames=%ld sim_s=%.3f wall_s=%.3f seed=%llu\n", result.frames, result.simulatedSeconds,
-                result.wallSeconds, static_cast<unsigned long long>(seed));
+    std::printf("%s frames=%ld sim_s=%.3f wall_s=%.3f seed=%llu\n", brim::MatchSummary::Of(scene).Text().c_str(),
+                result.frames, result.simulatedSeconds, result.wallSeconds, static_cast<unsigned long long>(seed));
     return status;
 }

@@ -42,32 +42,11 @@ namespace brim {
 namespace {
 using nlohmann::json;
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return {};
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-Vector3 Vec3(const json& j, const Vector3& fallback) {
-    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number()) return fallback;
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-}
-
 Color Rgb(const json& j, const Color& fallback) {
-    const Vector3 v = Vec3(j, {fallback.r, fallback.g, fallback.b});
+    const Vector3 v = assetfile::Vec3(j, {fallback.r, fallback.g, fallback.b});
     return {v.x, v.y, v.z, 1.0f};
 }
 
-const std::map<std::string, WeaponType, std::less<>>& WeaponNames() {
-    static const std::map<std::string, WeaponType, std::less<>> m = {
-        {"Pistol", WeaponType::Pistol}, {"Shotgun", WeaponType::Shotgun}, {"MachineGun", WeaponType::MachineGun},
-        {"RPG", WeaponType::RPG},       {"TankGun", WeaponType::TankGun}, {"Grenade", WeaponType::Grenade},
-        {"AK47", WeaponType::AK47},     {"None", WeaponType::None},
-    };
-    return m;
-}
 
 const std::map<std::string, FlagType, std::less<>>& ItemFlags() {
     static const std::map<std::string, FlagType, std::less<>> m = {
@@ -78,39 +57,6 @@ const std::map<std::string, FlagType, std::less<>>& ItemFlags() {
     return m;
 }
 
-std::vector<CombatAssembly::Piece> ParsePieces(const json& list) {
-    using Shape = CombatAssembly::Piece::Shape;
-    std::vector<CombatAssembly::Piece> out;
-    if (!list.is_array()) return out;
-    for (const json& p : list) {
-        if (!p.is_object()) continue;
-        CombatAssembly::Piece piece;
-        const std::string shape = p.value("shape", "box");
-        piece.shape = shape == "cylinder" ? Shape::Cylinder
-                      : shape == "cone"   ? Shape::Cone
-                      : shape == "sphere" ? Shape::Sphere
-                                          : Shape::Box;
-        piece.center = Vec3(p.value("center", json()), {});
-        piece.size = Vec3(p.value("size", json()), {1, 1, 1});
-        piece.rotation = Vec3(p.value("rotation", json()), {});
-        piece.color = Rgb(p.value("color", json()), Color{0.5f, 0.5f, 0.5f, 1});
-        piece.glow = p.value("glow", false);
-        out.push_back(piece);
-    }
-    return out;
-}
-
-std::shared_ptr<Mesh> MeshOf(const CombatAssembly::Piece& p) {
-    using Shape = CombatAssembly::Piece::Shape;
-    switch (p.shape) {
-        case Shape::Cylinder: return Mesh::Cylinder(p.size.x * 0.5f, p.size.y, 10);
-        case Shape::Cone: return Mesh::Cone(p.size.x * 0.5f, p.size.y, 10);
-        case Shape::Sphere: return Mesh::Sphere(p.size.x * 0.5f, 10, 8);
-        case Shape::Box: break;
-    }
-    return Mesh::Box(p.size);
-}
-
 // The model under its own child, so blinking and bobbing move only the looks.
 GameObject& AddModel(Scene& scene, GameObject& parent, const std::vector<CombatAssembly::Piece>& pieces) {
     GameObject& model = scene.CreateObject("Model", &parent);
@@ -119,7 +65,7 @@ GameObject& AddModel(Scene& scene, GameObject& parent, const std::vector<CombatA
         GameObject& obj = scene.CreateObject("Piece" + std::to_string(i++), &model);
         obj.transform().SetLocalPosition(p.center);
         obj.transform().SetLocalEulerAngles(p.rotation);
-        obj.AddComponent<MeshRenderer>(MeshOf(p), p.glow ? Material::SelfIlluminated(p.color) : Material::Lit(p.color));
+        obj.AddComponent<MeshRenderer>(p.BuildMesh(10), p.glow ? Material::SelfIlluminated(p.color) : Material::Lit(p.color));
     }
     return model;
 }
@@ -403,7 +349,7 @@ GameObject* GrenadeOfDepot(Scene& scene) {
 std::string CombatAssembly::DefaultAssetsRoot() { return VehicleAssembly::DefaultAssetsRoot(); }
 
 std::string CombatAssembly::WeaponFileName(WeaponType type) {
-    for (const auto& [name, t] : WeaponNames())
+    for (const auto& [name, t] : assetfile::WeaponTypeNames())
         if (t == type) return name;
     return "None";
 }
@@ -413,8 +359,8 @@ std::optional<CombatAssembly::WeaponData> CombatAssembly::ParseWeapon(std::strin
     if (!j.is_object()) return std::nullopt;
     try {
         WeaponData w;
-        auto type = WeaponNames().find(j.value("weaponType", std::string()));
-        if (type == WeaponNames().end() || type->second == WeaponType::None) return std::nullopt;
+        auto type = assetfile::WeaponTypeNames().find(j.value("weaponType", std::string()));
+        if (type == assetfile::WeaponTypeNames().end() || type->second == WeaponType::None) return std::nullopt;
         w.weaponType = type->second;
         w.damage = j.value("damage", w.damage);
         w.shotInterval = j.value("shotInterval", w.shotInterval);
@@ -427,8 +373,8 @@ std::optional<CombatAssembly::WeaponData> CombatAssembly::ParseWeapon(std::strin
         w.fireClip = j.value("fireClip", std::string());
         w.flashColor = Rgb(j.value("flashColor", json()), w.flashColor);
         const json model = j.value("model", json::object());
-        w.pieces = ParsePieces(model.value("pieces", json()));
-        w.muzzle = Vec3(model.value("muzzle", json()), w.muzzle);
+        w.pieces = ModelPiece::ParseList(model.value("pieces", json()));
+        w.muzzle = assetfile::Vec3(model.value("muzzle", json()), w.muzzle);
         if (w.ammunitionQuantityPerBandolier < 1 || w.shotInterval < 0.0f || w.range <= 0) return std::nullopt;
         return w;
     } catch (const json::exception&) {
@@ -438,7 +384,7 @@ std::optional<CombatAssembly::WeaponData> CombatAssembly::ParseWeapon(std::strin
 
 std::optional<CombatAssembly::WeaponData> CombatAssembly::LoadWeapon(WeaponType type, const std::string& assetsRoot) {
     const std::string path = assetsRoot + "/weapons/" + WeaponFileName(type) + ".json";
-    auto w = ParseWeapon(ReadText(path));
+    auto w = ParseWeapon(assetfile::ReadText(path));
     if (!w || w->weaponType != type) {
         Log::Warning("weapon file " + path + " is missing or malformed");
         return std::nullopt;
@@ -455,7 +401,7 @@ std::optional<CombatAssembly::ItemData> CombatAssembly::ParseItem(std::string_vi
         const std::string kind = j.value("gameItemType", std::string());
         if (kind != "Heart" && kind != "Weapon") return std::nullopt;
         d.gameItemType = kind == "Heart" ? GameItemType::Heart : GameItemType::Weapon;
-        if (auto t = WeaponNames().find(j.value("weaponType", std::string("None"))); t != WeaponNames().end())
+        if (auto t = assetfile::WeaponTypeNames().find(j.value("weaponType", std::string("None"))); t != assetfile::WeaponTypeNames().end())
             d.weaponType = t->second;
         if (d.gameItemType == GameItemType::Weapon && d.weaponType == WeaponType::None) return std::nullopt;
         auto flag = ItemFlags().find(j.value("flagType", std::string()));
@@ -463,11 +409,11 @@ std::optional<CombatAssembly::ItemData> CombatAssembly::ParseItem(std::string_vi
         d.flagType = flag->second;
         const std::string effect = j.value("effect", std::string("RotateAndFloat"));
         d.effect = effect == "Rotate" ? 0 : effect == "Float" ? 1 : 2;
-        d.rotation = Vec3(j.value("rotation", json()), d.rotation);
+        d.rotation = assetfile::Vec3(j.value("rotation", json()), d.rotation);
         d.rotateSpeed = j.value("rotateSpeed", d.rotateSpeed);
         d.floatDuration = j.value("floatDuration", d.floatDuration);
         d.triggerRadius = j.value("triggerRadius", d.triggerRadius);
-        d.pieces = ParsePieces(j.value("model", json::object()).value("pieces", json()));
+        d.pieces = ModelPiece::ParseList(j.value("model", json::object()).value("pieces", json()));
         return d;
     } catch (const json::exception&) {
         return std::nullopt;
@@ -496,7 +442,7 @@ std::optional<CombatAssembly::Projectiles> CombatAssembly::ParseProjectiles(std:
 
 CombatAssembly::Projectiles CombatAssembly::LoadProjectiles(const std::string& assetsRoot) {
     const std::string path = assetsRoot + "/weapons/projectiles.json";
-    if (auto p = ParseProjectiles(ReadText(path))) return *p;
+    if (auto p = ParseProjectiles(assetfile::ReadText(path))) return *p;
     Log::Warning("projectile file " + path + " is missing or malformed; using the defaults");
     return {};
 }
@@ -529,24 +475,15 @@ GameObject& CombatAssembly::BuildWeapon(Scene& scene, WeaponType type, GameObjec
                            type == WeaponType::Grenade ? GrenadeOfDepot(scene) : nullptr);
 }
 
-void CombatAssembly::AddCarAudio(GameObject& car, const std::string& assetsRoot) {
-    struct CarClips {
-        AudioClip start, engine, explosion, getItem, getWeapon, poison, water, bubbling;
-    };
-    // Every car template shares the same decoded clips.
-    static std::map<std::string, CarClips> loaded;
-    auto it = loaded.find(assetsRoot);
-    if (it == loaded.end()) {
-        const std::string dir = assetsRoot + "/sounds/";
-        it = loaded
-                 .emplace(assetsRoot,
-                          CarClips{AudioClip::Load(dir + "CarEngineStart.wav"), AudioClip::Load(dir + "CarEngine.wav"),
-                                   AudioClip::Load(dir + "CarExplosion.wav"), AudioClip::Load(dir + "GetItem.wav"),
-                                   AudioClip::Load(dir + "GetWeapon.wav"), AudioClip::Load(dir + "BeenPoison.wav"),
-                                   AudioClip::Load(dir + "FellIntoWater.wav"), AudioClip::Load(dir + "Bubbling.wav")})
-                 .first;
-    }
-    const CarClips& c = it->second;
+CombatAssembly::CarClips CombatAssembly::LoadCarClips(const std::string& assetsRoot) {
+    const std::string dir = assetsRoot + "/sounds/";
+    return {AudioClip::Load(dir + "CarEngineStart.wav"), AudioClip::Load(dir + "CarEngine.wav"),
+            AudioClip::Load(dir + "CarExplosion.wav"),   AudioClip::Load(dir + "GetItem.wav"),
+            AudioClip::Load(dir + "GetWeapon.wav"),      AudioClip::Load(dir + "BeenPoison.wav"),
+            AudioClip::Load(dir + "FellIntoWater.wav"),  AudioClip::Load(dir + "Bubbling.wav")};
+}
+
+void CombatAssembly::AddCarAudio(GameObject& car, const CarClips& c) {
     auto& audio = car.GetComponent<CarAudio>() ? *car.GetComponent<CarAudio>() : car.AddComponent<CarAudio>();
     audio.carEngineStart = c.start;
     audio.carEngine = c.engine;
@@ -624,7 +561,7 @@ WeaponsAndItemsDepot& CombatAssembly::Build(Scene& scene, const std::string& ass
     GameObject& itemBurst = BuildEffect(scene, breakBurst);
     for (const std::string& file : ItemFileNames()) {
         const std::string path = assetsRoot + "/items/" + file + ".json";
-        auto data = ParseItem(ReadText(path));
+        auto data = ParseItem(assetfile::ReadText(path));
         if (!data) {
             Log::Warning("pickup file " + path + " is missing or malformed");
             continue;

@@ -4,11 +4,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
 #include "engine/render/Color.h"
 #include "game/hud/FlagType.h"
 #include "game/match/GameItemType.h"
 #include "game/match/WeaponType.h"
+#include "game/scene/ModelPiece.h"
 
 namespace brim {
 
@@ -30,15 +32,7 @@ public:
     static constexpr int ProjectileLayer = 10;
     static constexpr int ItemLayer = 2;
 
-    struct Piece {
-        enum class Shape { Box, Cylinder, Cone, Sphere };
-        Shape shape = Shape::Box;
-        Vector3 center;
-        Vector3 size{1, 1, 1};
-        Vector3 rotation;  // Euler degrees
-        Color color = Color::white();
-        bool glow = false;  // self-illuminated
-    };
+    using Piece = ModelPiece;
     struct WeaponData {
         WeaponType weaponType = WeaponType::Pistol;
         int damage = 1;
@@ -96,8 +90,13 @@ public:
     // template when `parent` is null. A grenade weapon takes its grenade from the depot's.
     static GameObject& BuildWeapon(Scene& scene, WeaponType type, GameObject* parent,
                                    const std::string& assetsRoot = DefaultAssetsRoot());
-    // CarAudio with the car clips, on a car template.
-    static void AddCarAudio(GameObject& car, const std::string& assetsRoot = DefaultAssetsRoot());
+    // The clips of a car's CarAudio, decoded once for all the car templates.
+    struct CarClips {
+        AudioClip start, engine, explosion, getItem, getWeapon, poison, water, bubbling;
+    };
+    static CarClips LoadCarClips(const std::string& assetsRoot = DefaultAssetsRoot());
+    // CarAudio with these clips, on a car template.
+    static void AddCarAudio(GameObject& car, const CarClips& clips);
     static void SetUpLayers(PhysicsWorld& physics);
 };
 

@@ -3,6 +3,7 @@
 
 namespace brim {
 
+class GameCamera;
 class Scene;
 
 // The one place that assembles the game scene: the well-known tagged objects, the match
@@ -18,6 +19,10 @@ public:
     // Creates the game scene's objects; call inside a scene load (LoadScene or BuildScene)
     // so that everything wakes once all references are set.
     static void Build(Scene& scene);
+
+    // The rig (tag "GameCamera") with the orthographic camera looking down at it from behind,
+    // its blur, and the listener that the camera moves onto the player's car.
+    static GameCamera& BuildCameraRig(Scene& scene);
 };
 
 }  // namespace brim

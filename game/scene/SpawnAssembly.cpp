@@ -9,6 +9,7 @@
 #include "game/spawning/CarCreater.h"
 #include "game/spawning/ItemCreater.h"
 #include "game/spawning/PlayerCreater.h"
+#include "game/vehicles/AICarControl.h"
 #include "game/vehicles/TurboButton.h"
 #include "game/world/DistrictSystem.h"
 #include "game/world/MapsManager.h"
@@ -49,6 +50,7 @@ SpawnAssembly::Spawners SpawnAssembly::Build(Scene& scene, GameManager& manager,
 
     // Cars register themselves with the reset as they initialise.
     auto& companions = resetObj.AddComponent<CarCompanions>();
+    companions.addComputerDriver = [](GameObject& car) { car.AddComponent<AICarControl>(); };
 
     manager.gameResetSystem = &reset;
     manager.playerCreater = &player;

@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
@@ -19,10 +22,15 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/UIAtlas.h"
+#include "game/combat/FireControlSystem.h"
+#include "game/combat/Weapon.h"
 #include "game/hud/HpUI.h"
 #include "game/hud/HpUIManager.h"
 #include "game/match/GameObjectPool.h"
 #include "game/match/GamePool.h"
+#include "game/scene/CombatAssembly.h"
 #include "game/vehicles/Car.h"
 #include "game/vehicles/CarChangeColor.h"
 #include "game/vehicles/CarInfo.h"
@@ -36,19 +44,6 @@ namespace brim {
 
 namespace {
 using nlohmann::json;
-
-Vector3 Vec(const json& j, const Vector3& fallback = {}) {
-    if (!j.is_array() || j.size() != 3) return fallback;
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return {};
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Names as the model files write them.
 const std::map<std::string, FlagType, std::less<>>& FlagTypes() {
@@ -66,14 +61,6 @@ const std::map<std::string, FlagType, std::less<>>& FlagTypes() {
     return m;
 }
 
-const std::map<std::string, WeaponType, std::less<>>& WeaponTypes() {
-    static const std::map<std::string, WeaponType, std::less<>> m = {
-        {"Pistol", WeaponType::Pistol}, {"Shotgun", WeaponType::Shotgun}, {"MachineGun", WeaponType::MachineGun},
-        {"RPG", WeaponType::RPG}, {"TankGun", WeaponType::TankGun}, {"Grenade", WeaponType::Grenade},
-        {"AK47", WeaponType::AK47},
-    };
-    return m;
-}
 
 const std::map<std::string, CarColor, std::less<>>& CarColors() {
     static const std::map<std::string, CarColor, std::less<>> m = {
@@ -81,24 +68,6 @@ const std::map<std::string, CarColor, std::less<>>& CarColors() {
         {"Black", CarColor::Black}, {"White", CarColor::White}, {"Green", CarColor::Green},
     };
     return m;
-}
-
-std::vector<VehicleAssembly::Piece> Pieces(const json& list) {
-    std::vector<VehicleAssembly::Piece> out;
-    if (!list.is_array()) return out;
-    for (const json& p : list) {
-        VehicleAssembly::Piece piece;
-        const std::string shape = p.value("shape", "box");
-        piece.shape = shape == "cylinder" ? VehicleAssembly::Piece::Shape::Cylinder
-                      : shape == "cone"   ? VehicleAssembly::Piece::Shape::Cone
-                                          : VehicleAssembly::Piece::Shape::Box;
-        piece.center = Vec(p.value("center", json()));
-        piece.size = Vec(p.value("size", json()), {1, 1, 1});
-        piece.rotation = Vec(p.value("rotation", json()));
-        piece.material = p.value("material", "paint");
-        out.push_back(piece);
-    }
-    return out;
 }
 
 // The looks every model shares; "paint" is the model's first colour.
@@ -114,15 +83,6 @@ std::shared_ptr<Material> Look(const std::string& name) {
     return Material::Lit({0.6f, 0.6f, 0.6f, 1});
 }
 
-std::shared_ptr<Mesh> MeshOf(const VehicleAssembly::Piece& p) {
-    switch (p.shape) {
-        case VehicleAssembly::Piece::Shape::Cylinder: return Mesh::Cylinder(p.size.x * 0.5f, p.size.y, 12);
-        case VehicleAssembly::Piece::Shape::Cone: return Mesh::Cone(p.size.x * 0.5f, p.size.y, 12);
-        case VehicleAssembly::Piece::Shape::Box: break;
-    }
-    return Mesh::Box(p.size);
-}
-
 void AddPieces(Scene& scene, GameObject& parent, const std::vector<VehicleAssembly::Piece>& pieces,
                const std::shared_ptr<Material>& paint, std::map<std::string, std::shared_ptr<Material>>& looks) {
     int i = 0;
@@ -136,7 +96,7 @@ void AddPieces(Scene& scene, GameObject& parent, const std::vector<VehicleAssemb
             if (!look) look = Look(p.material);
             mat = look;
         }
-        obj.AddComponent<MeshRenderer>(MeshOf(p), mat);
+        obj.AddComponent<MeshRenderer>(p.BuildMesh(12), mat);
     }
 }
 
@@ -164,6 +124,17 @@ ParticleSystem& Exhaust(Scene& scene, GameObject& parent, const char* name, bool
     return ps;
 }
 
+// A gunner on a mount: its detection sphere (sized by each weapon it arms) and its turret.
+FireControlSystem& MountGunner(GameObject& mount, GameObject& turret) {
+    mount.layer = FireControlSystem::SphereLayer;
+    auto& sphere = mount.AddComponent<SphereCollider>();
+    sphere.isTrigger = true;
+    auto& gunner = mount.AddComponent<FireControlSystem>();
+    gunner.sphereCollider = &sphere;
+    gunner.turret = &turret;
+    return gunner;
+}
+
 GameObject& FireTemplate(Scene& scene) {
     GameObject& fire = scene.CreateTemplate("CarFire");
     auto& ps = fire.AddComponent<ParticleSystem>();
@@ -178,6 +149,24 @@ GameObject& FireTemplate(Scene& scene) {
     ps.rateOverTime = 25.0f;
     ps.shapeRadius = 0.6f;
     return fire;
+}
+// One sprite of the UI atlas as a texture of its own, for pictures drawn in the world.
+std::shared_ptr<Texture> SpriteTexture(std::string_view name) {
+    const std::shared_ptr<UIAtlas> atlas = UIAtlas::Default();
+    const UIAtlas::Entry* e = atlas ? atlas->Find(name) : nullptr;
+    if (!e || !atlas->texture()) return nullptr;
+    const Texture& sheet = *atlas->texture();
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(e->w) * static_cast<std::size_t>(e->h) * 4);
+    // Rows bottom first: a mesh's v runs up its face, where the picture's rows run down.
+    for (int row = 0; row < e->h; ++row) {
+        const int source = e->y + e->h - 1 - row;
+        const auto from = sheet.pixels.begin() + (static_cast<std::ptrdiff_t>(source) * sheet.width + e->x) * 4;
+        std::copy(from, from + static_cast<std::ptrdiff_t>(e->w) * 4,
+                  pixels.begin() + static_cast<std::ptrdiff_t>(row) * e->w * 4);
+    }
+    auto texture = Texture::FromPixels(e->w, e->h, std::move(pixels));
+    texture->repeat = false;
+    return texture;
 }
 }  // namespace
 
@@ -208,14 +197,14 @@ std::optional<VehicleAssembly::CarModel> VehicleAssembly::Parse(std::string_view
         m.maxZ = tilt.value("maxZ", m.maxZ);
         m.minZ = tilt.value("minZ", m.minZ);
         for (const json& w : car.value("builtInWeapons", json::array())) {
-            auto it = WeaponTypes().find(w.value("weapon", std::string()));
-            if (it == WeaponTypes().end()) continue;
-            m.builtInWeapons.push_back({it->second, Vec(w.value("mount", json()))});
+            auto it = assetfile::WeaponTypeNames().find(w.value("weapon", std::string()));
+            if (it == assetfile::WeaponTypeNames().end() || it->second == WeaponType::None) continue;
+            m.builtInWeapons.push_back({it->second, assetfile::Vec3(w.value("mount", json()))});
         }
         for (const json& col : j.value("colors", json::array())) {
             auto it = CarColors().find(col.value("carColor", std::string()));
             if (it == CarColors().end()) continue;
-            const Vector3 rgb = Vec(col.value("rgb", json()), {1, 1, 1});
+            const Vector3 rgb = assetfile::Vec3(col.value("rgb", json()), {1, 1, 1});
             m.colors.push_back({it->second, Color{rgb.x, rgb.y, rgb.z, 1}});
         }
         const json info = j.value("info", json::object());
@@ -225,13 +214,13 @@ std::optional<VehicleAssembly::CarModel> VehicleAssembly::Parse(std::string_view
         m.infoHitRate = info.value("hitRate", m.hitRate);
         m.money = info.value("money", 0);
         const json model = j.value("model", json::object());
-        m.pieces = Pieces(model.value("pieces", json()));
+        m.pieces = ModelPiece::ParseList(model.value("pieces", json()));
         const json turret = model.value("turret", json::object());
-        m.turretPieces = Pieces(turret.value("pieces", json()));
-        m.turretMount = Vec(turret.value("mount", json()));
-        m.checkFront = Vec(model.value("checkFront", json()));
-        m.ignition = Vec(model.value("ignition", json()));
-        m.exhaust = Vec(model.value("exhaust", json()));
+        m.turretPieces = ModelPiece::ParseList(turret.value("pieces", json()));
+        m.turretMount = assetfile::Vec3(turret.value("mount", json()));
+        m.checkFront = assetfile::Vec3(model.value("checkFront", json()));
+        m.ignition = assetfile::Vec3(model.value("ignition", json()));
+        m.exhaust = assetfile::Vec3(model.value("exhaust", json()));
         return m;
     } catch (const json::exception&) {
         return std::nullopt;
@@ -239,7 +228,7 @@ std::optional<VehicleAssembly::CarModel> VehicleAssembly::Parse(std::string_view
 }
 
 std::optional<VehicleAssembly::CarModel> VehicleAssembly::Load(const std::string& path) {
-    const std::string text = ReadFile(path);
+    const std::string text = assetfile::ReadText(path);
     if (text.empty()) return std::nullopt;
     return Parse(text);
 }
@@ -247,6 +236,7 @@ std::optional<VehicleAssembly::CarModel> VehicleAssembly::Load(const std::string
 GameObject& VehicleAssembly::BuildTemplate(Scene& scene, const CarModel& m, const Shared& shared) {
     GameObject& root = scene.CreateTemplate(m.name);
     const VehicleRig& rig = m.rig;
+    if (auto* physics = scene.Get<PhysicsWorld>()) FireControlSystem::SeparateDetectionLayers(*physics, CarCoreLayer);
 
     for (std::size_t i = 0; i < rig.parts.size(); ++i) {
         GameObject& part = scene.CreateObject("Part" + std::to_string(i), &root);
@@ -303,11 +293,23 @@ GameObject& VehicleAssembly::BuildTemplate(Scene& scene, const CarModel& m, cons
                                                                : m.turretMount + Vector3{0, 0.6f, -0.6f});
     GameObject& turret = scene.CreateObject("Turret", &fire);
     if (m.builtInWeapons.empty()) AddPieces(scene, turret, m.turretPieces, paint, looks);
+    FireControlSystem& mainGunner = MountGunner(fire, turret);
+    std::vector<FireControlSystem*> builtInGunners;
     for (std::size_t i = 0; i < m.builtInWeapons.size(); ++i) {
         GameObject& mount = scene.CreateObject("FireControl_BYO" + std::to_string(i), &bodyModel);
         mount.transform().SetLocalPosition(m.builtInWeapons[i].mount);
         GameObject& gunTurret = scene.CreateObject("Turret", &mount);
         AddPieces(scene, gunTurret, m.turretPieces, paint, looks);
+        FireControlSystem& gunner = MountGunner(mount, gunTurret);
+        builtInGunners.push_back(&gunner);
+        // The depot holds no tank guns to remount, so a built-in gun carries magazines
+        // for longer than any match lasts.
+        const WeaponType kind = m.builtInWeapons[i].weapon;
+        gunner.defaultWeapon = kind;
+        if (auto* gun = CombatAssembly::BuildWeapon(scene, kind, &gunTurret).GetComponent<Weapon>()) {
+            gun->maxBandolier = BuiltInMagazines;
+            gunner.weapon = gun;
+        }
     }
 
     GameObject& core = scene.CreateObject("CarCore", &root);
@@ -334,11 +336,14 @@ GameObject& VehicleAssembly::BuildTemplate(Scene& scene, const CarModel& m, cons
     car.maxHp = m.maxHp;
     car.hitRate = m.hitRate;
     car.simpleCarController = &controller;
+    car.fireControlSystem = &mainGunner;
+    for (FireControlSystem* gunner : builtInGunners) car.fireControlSystem_BYOWeapons.emplace_back(gunner);
     car.checkFrontPoint = &front;
     car.carCore = &core;
     car.ignitionPoint = &ignition;
     car.ignitionPoint_Template = shared.fire_Template;
     root.AddComponent<CarUIs>();
+    CombatAssembly::AddCarAudio(root, shared.carClips);
     auto& info = root.AddComponent<CarInfo>();
     info.carName = m.carName;
     info.hp = m.infoHp;
@@ -361,24 +366,28 @@ GameObject& VehicleAssembly::BuildTemplate(Scene& scene, const CarModel& model) 
 }
 
 GameObjectPool& VehicleAssembly::BuildHeartBlocks(Scene& scene, GameObject& hpUIManager) {
-    // 320 local units between hearts make 0.8 m on the ground.
-    constexpr float kScale = 0.0025f;
+    // 320 local units between hearts make 1.28 m on the ground.
+    constexpr float kScale = 0.004f;
     if (!hpUIManager.GetComponent<HpUIManager>()) hpUIManager.AddComponent<HpUIManager>();
     hpUIManager.transform().SetLocalScale({kScale, kScale, kScale});
 
     GameObject& heart = scene.CreateTemplate("HeartUI");
     GameObject& shape = scene.CreateObject("Shape", &heart);
-    shape.transform().SetLocalEulerAngles({0, 0, 45});
-    shape.AddComponent<MeshRenderer>(Mesh::Box({190, 190, 40}),
-                                     Material::SelfIlluminated({0.95f, 0.12f, 0.18f, 1}))
-        .castShadows = false;
+    // A flat sprite facing up out of the hearts' plane, toward the camera above.
+    shape.transform().SetLocalEulerAngles({270, 0, 0});
+    std::shared_ptr<Texture> picture = SpriteTexture("Heart");
+    auto look = Material::SelfIlluminated(picture ? Color::white() : Color{0.95f, 0.12f, 0.18f, 1}, picture);
+    look->renderQueue = Material::Transparent;
+    look->castShadows = false;
+    shape.AddComponent<MeshRenderer>(Mesh::Plane(280, 280), look).castShadows = false;
 
     GameObject& block = scene.CreateTemplate("HpUI");
     auto& hp = block.AddComponent<HpUI>();
     GameObject& root = scene.CreateObject("HeartsRoot", &block);
-    // Laid flat above the car and a little ahead, rows running up the screen.
-    root.transform().SetLocalPosition({0, 1600, 1200});
-    root.transform().SetLocalEulerAngles({90, 0, 0});
+    // Above the car and a little ahead, facing the camera that looks down at 60 degrees,
+    // rows running up the screen.
+    root.transform().SetLocalPosition({0, 1000, 750});
+    root.transform().SetLocalEulerAngles({60, 0, 0});
     hp.heartsRoot = &root;
     hp.heartUI_Template = &heart;
 
@@ -399,7 +408,7 @@ VehicleAssembly::CarTemplates VehicleAssembly::Build(Scene& scene, const std::st
     CarTemplates out;
     if (GameObject* manager = scene.FindWithTag("HpUIManager")) out.hpUIPool = &BuildHeartBlocks(scene, *manager);
 
-    const json roster = json::parse(ReadFile(assetsRoot + "/cars/roster.json"), nullptr, false);
+    const json roster = json::parse(assetfile::ReadText(assetsRoot + "/cars/roster.json"), nullptr, false);
     if (!roster.is_object()) {
         Log::Warning("no car roster in " + assetsRoot + "/cars");
         return out;
@@ -409,6 +418,7 @@ VehicleAssembly::CarTemplates VehicleAssembly::Build(Scene& scene, const std::st
     shared.turboStartSound = AudioClip::Load(assetsRoot + "/sounds/TurboStart.wav");
     shared.turboSound = AudioClip::Load(assetsRoot + "/sounds/TurboLoop.wav");
     shared.brakeSound = AudioClip::Load(assetsRoot + "/sounds/BrakeSqueal.wav");
+    shared.carClips = CombatAssembly::LoadCarClips(assetsRoot);
 
     std::map<std::string, GameObject*, std::less<>> built;
     auto templateOf = [&](const std::string& name) -> GameObject* {

@@ -12,6 +12,8 @@
 #include "game/hud/FlagType.h"
 #include "game/match/PlayerInformation.h"
 #include "game/match/WeaponType.h"
+#include "game/scene/CombatAssembly.h"
+#include "game/scene/ModelPiece.h"
 
 namespace brim {
 
@@ -26,15 +28,10 @@ class VehicleAssembly {
 public:
     // Layer of the car cores, the only thing the gunners' detection spheres meet.
     static constexpr int CarCoreLayer = 9;
+    // Spare magazines of a built-in gun, whatever its data says: hours of firing.
+    static constexpr int BuiltInMagazines = 100000;
 
-    struct Piece {
-        enum class Shape { Box, Cylinder, Cone };
-        Shape shape = Shape::Box;
-        Vector3 center;
-        Vector3 size{1, 1, 1};
-        Vector3 rotation;      // Euler degrees
-        std::string material;  // "paint" or one of the fixed looks
-    };
+    using Piece = ModelPiece;
     struct WeaponMount {
         WeaponType weapon = WeaponType::None;
         Vector3 mount;
@@ -67,6 +64,7 @@ public:
     struct Shared {
         GameObject* fire_Template = nullptr;
         AudioClip turboStartSound, turboSound, brakeSound;
+        CombatAssembly::CarClips carClips;
     };
 
     static std::string DefaultAssetsRoot();

@@ -70,6 +70,7 @@ struct Accepted {
     std::optional<double> seconds;
     bool speedMax = false;
     fs::path dataDir;  // empty: the default under XDG_DATA_HOME set by the test
+    bool autoplay = false;
 };
 
 TEST(AppOptions, AcceptsEachFlagAndItsValue) {
@@ -93,6 +94,8 @@ TEST(AppOptions, AcceptsEachFlagAndItsValue) {
         {{"--data-dir", "saves"}, false, {}, {}, {}, false, "saves"},
         {{"--headless", "--speed", "max", "--frames", "30", "--seed", "7", "--data-dir", "/tmp/b"},
          true, 7, 30, {}, true, "/tmp/b"},
+        {{"--autoplay"}, false, {}, {}, {}, false, def, true},
+        {{"--headless", "--autoplay", "--seed", "3", "--seconds", "60"}, true, 3, {}, 60.0, false, def, true},
     };
     for (const auto& c : cases) {
         const auto line = Line(c.args);
@@ -111,6 +114,17 @@ TEST(AppOptions, AcceptsEachFlagAndItsValue) {
         EXPECT_EQ(o.seconds, c.seconds);
         EXPECT_EQ(o.speedMax, c.speedMax);
         EXPECT_EQ(o.dataDir, c.dataDir);
+        EXPECT_EQ(o.autoplay, c.autoplay);
+    }
+}
+
+TEST(AppOptions, SceneChoosesTheIslandOrTheTestGround) {
+    using Scene = brim::AppOptions::StartScene;
+    for (const auto& [args, scene] : {std::pair{Line({}), Scene::Game}, std::pair{Line({"--scene", "game"}), Scene::Game},
+                                      std::pair{Line({"--scene", "test-ground"}), Scene::TestGround}}) {
+        const auto parsed = ParseCommandLine(args);
+        ASSERT_TRUE(parsed.options.has_value()) << parsed.err;
+        EXPECT_EQ(parsed.options->scene, scene);
     }
 }
 
@@ -176,6 +190,9 @@ TEST(AppOptions, RejectsBadLinesWithUsageExitNamingTheFlag) {
         {{"--at", "3"}, "--at"},
         {{"--screenshot", "a.png", "--at", "-1"}, "--at"},
         {{"--screenshot", "a.png", "--at", "soon"}, "--at"},
+        {{"--scene", "island"}, "--scene"},
+        {{"--scene", ""}, "--scene"},
+        {{"--scene"}, "--scene"},
         // A bad value is reported even when the rest of the line is fine.
         {{"--headless", "--frames", "30", "--seed", "x7"}, "--seed"},
     };
@@ -209,7 +226,8 @@ TEST(AppOptions, HelpListsEveryFlagAndExitsZero) {
         EXPECT_FALSE(parsed.options.has_value());
         EXPECT_EQ(parsed.exitCode, 0);
         EXPECT_EQ(parsed.err, "");
-        for (const char* flag : {"--headless", "--seed", "--frames", "--seconds", "--speed", "--data-dir", "--version"}) {
+        for (const char* flag : {"--headless", "--autoplay", "--seed", "--frames", "--seconds", "--speed", "--data-dir",
+                                 "--scene", "--version"}) {
             EXPECT_NE(parsed.out.find(flag), std::string::npos) << flag << " missing from\n" << parsed.out;
         }
     }
@@ -313,28 +331,34 @@ TEST(AppEndToEnd, RunsTheBuiltExecutable) {
     // SDL's dummy driver makes windows without GL, so a windowed run must fall back.
     ScopedEnv env{{"SDL_VIDEODRIVER", "dummy"}, {"ALSOFT_DRIVERS", "null"}};
     const std::string wall = R"(wall_s=[0-9]+\.[0-9]{3})";
+    // No match is started without a player (or the autopilot) at the controls.
+    const std::string none = "result=unfinished rank=0 kills=0 coins=0 time=0:00 ";
     const std::vector<EndToEnd> cases = {
         {"fixed frames",
          {"--headless", "--speed", "max", "--frames", "30", "--seed", "7", "--data-dir", "{data}"},
-         0, "frames=30 sim_s=0\\.500 " + wall + " seed=7\n", "", true},
+         0, none + "frames=30 sim_s=0\\.500 " + wall + " seed=7\n", "", true},
         {"seconds before frames",
          {"--headless", "--speed", "max", "--seconds", "0.25", "--frames", "1000", "--seed", "3", "--data-dir", "{data}"},
-         0, "frames=15 sim_s=0\\.250 " + wall + " seed=3\n", "", true},
+         0, none + "frames=15 sim_s=0\\.250 " + wall + " seed=3\n", "", true},
         {"frames before seconds",
          {"--headless", "--speed", "max", "--seconds", "100", "--frames", "12", "--seed", "3", "--data-dir", "{data}"},
-         0, "frames=12 sim_s=0\\.200 " + wall + " seed=3\n", "", true},
+         0, none + "frames=12 sim_s=0\\.200 " + wall + " seed=3\n", "", true},
         {"largest seed",
          {"--headless", "--speed", "max", "--frames", "1", "--seed", "18446744073709551615", "--data-dir", "{data}"},
-         0, "frames=1 sim_s=0\\.017 " + wall + " seed=18446744073709551615\n", "", true},
+         0, none + "frames=1 sim_s=0\\.017 " + wall + " seed=18446744073709551615\n", "", true},
         {"entropy seed is reported",
          {"--headless", "--speed", "max", "--frames", "2", "--data-dir", "{data}"},
-         0, "frames=2 sim_s=0\\.033 " + wall + " seed=[0-9]+\n", "", true},
+         0, none + "frames=2 sim_s=0\\.033 " + wall + " seed=[0-9]+\n", "", true},
         {"windowed falls back to headless and says so",
          {"--speed", "max", "--frames", "3", "--seed", "1", "--data-dir", "{data}"},
-         0, "frames=3 sim_s=0\\.050 " + wall + " seed=1\n", "running headless instead", true},
+         0, none + "frames=3 sim_s=0\\.050 " + wall + " seed=1\n", "running headless instead", true},
         {"unusable data dir falls back to memory",
          {"--headless", "--speed", "max", "--frames", "4", "--seed", "2", "--data-dir", "{data}/file/under"},
-         0, "frames=4 sim_s=0\\.067 " + wall + " seed=2\n", "memory", false},
+         0, none + "frames=4 sim_s=0\\.067 " + wall + " seed=2\n", "memory", false},
+        {"the test ground",
+         {"--headless", "--speed", "max", "--scene", "test-ground", "--frames", "60", "--seed", "4", "--data-dir",
+          "{data}"},
+         0, none + "frames=60 sim_s=1\\.000 " + wall + " seed=4\n", "", true},
         {"unknown flag", {"--headless", "--bogus"}, 2, "", "--bogus", false},
         {"bad value", {"--headless", "--frames", "0", "--data-dir", "{data}"}, 2, "", "--frames", false},
         {"bad speed", {"--headless", "--speed", "slow", "--data-dir", "{data}"}, 2, "", "--speed", false},
@@ -381,7 +405,7 @@ TEST(AppEndToEnd, StopSignalEndsAnOpenEndedRunCleanly) {
         kill(pid, sig);
         const RunResult run = Finish(pid, scratch.path());
         EXPECT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_TRUE(std::regex_match(run.out, std::regex(R"(frames=[0-9]+ sim_s=[0-9]+\.[0-9]{3} wall_s=[0-9]+\.[0-9]{3} seed=5\n)")))
+        EXPECT_TRUE(std::regex_match(run.out, std::regex(R"(result=unfinished rank=0 kills=0 coins=0 time=0:00 frames=[0-9]+ sim_s=[0-9]+\.[0-9]{3} wall_s=[0-9]+\.[0-9]{3} seed=5\n)")))
             << run.out;
         EXPECT_EQ(run.err, "");
     }

@@ -78,8 +78,11 @@ TEST_F(IslandMatchTest, StandByMatchAndResetOnTheIsland) {
     ASSERT_TRUE(driver.PressStart());
     EXPECT_EQ(GameManager::gameState, GameState::Start);
     RunUntil([] { return false; }, 30.0);
-    EXPECT_GE(CarsAlive(), 4) << "computer cars arrive every 2.5 to 5 s";
-    EXPECT_EQ(GameManager::liveSurvivorCount, CarsAlive());
+    // They fight as soon as they meet (the waiting player's car too), so count arrivals.
+    EXPECT_GE(driver.manager()->idIndex - 1, 4) << "computer cars arrive every 2.5 to 5 s";
+    int computerCarsAlive = 0;
+    for (const auto& car : GameResetSystem::cars) computerCarsAlive += car && car->isAI && !car->beDestroy ? 1 : 0;
+    EXPECT_EQ(GameManager::liveSurvivorCount, computerCarsAlive + 1);
 
     driver.PlayerCarDies();
     ASSERT_TRUE(RunUntil([&] { return scene.Find("GameOverMenu") != nullptr; }, 5.0));
