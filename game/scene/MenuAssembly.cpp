@@ -100,6 +100,13 @@ GameObject& MakeButton(Scene& scene, GameObject& parent, std::string name, const
     return obj;
 }
 
+// A dark backing behind a group, as a child of its own: a widget's alpha carries down to
+// its children, so the group's labels stay fully opaque.
+void Backing(Scene& scene, GameObject& group, Vector2 size) {
+    GameObject& back = Child(scene, group, "Background");
+    MakeSprite(back, "Panel_Background", size, {0, 0, 0, 0.45f}).depth = -1;
+}
+
 // A darkening sheet over the whole view behind a screen.
 void Dim(Scene& scene, GameObject& screen, float alpha) {
     GameObject& sheet = Child(scene, screen, "Dim");
@@ -158,10 +165,9 @@ GamePlayingMenu& BuildPlayingMenu(Scene& scene, GameObject& ui, GameManager& man
     GameManager* gm = &manager;
 
     GameObject& counter = Anchored(scene, obj, "SurvivorCounter", UIAnchor::Side::Top, {0, -48});
-    MakeSprite(counter, "Panel_Background", {240, 80}, {0, 0, 0, 0.45f});
-    MakeLabel(scene, counter, "Caption", {"Survivors Left", "", 22}, {0, 18}).depth = 1;
+    Backing(scene, counter, {240, 80});
+    MakeLabel(scene, counter, "Caption", {"Survivors Left", "", 22}, {0, 18});
     Label& count = MakeLabel(scene, counter, "NowSurvivorCount", {"", "100", 36, kGold}, {0, -12});
-    count.depth = 1;
     manager.nowSurvivorCount_UIlabel = &count;
 
     MakeButton(scene, Anchored(scene, obj, "TopRight", UIAnchor::Side::TopRight, {-70, -60}), "PauseButton", "",
@@ -193,8 +199,8 @@ GamePlayingMenu& BuildPlayingMenu(Scene& scene, GameObject& ui, GameManager& man
     menu.warning_LeaveThePoisonGas_TweenAlpha = &warning;
 
     GameObject& target = Child(scene, tips, "GameTarget", false);
-    MakeSprite(target, "Panel_Background", {620, 90}, {0, 0, 0, 0.45f});
-    MakeLabel(scene, target, "Label", {"Game Target", "", 34, kWhite}).depth = 1;
+    Backing(scene, target, {760, 90});
+    MakeLabel(scene, target, "Label", {"Game Target", "", 30, kWhite});
     menu.gameTarget = &target;
 
     turbo = &MenuAssembly::BuildTurboButton(scene, obj);
