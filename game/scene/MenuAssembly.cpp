@@ -100,6 +100,13 @@ GameObject& MakeButton(Scene& scene, GameObject& parent, std::string name, const
     return obj;
 }
 
+// The coin picture left of a coin count.
+void CoinIcon(Scene& scene, GameObject& count) {
+    GameObject& icon = Child(scene, count, "CoinIcon");
+    Place(icon, {-70, 0});
+    MakeSprite(icon, "Coin", {48, 48});
+}
+
 // A dark backing behind a group, as a child of its own: a widget's alpha carries down to
 // its children, so the group's labels stay fully opaque.
 void Backing(Scene& scene, GameObject& group, Vector2 size) {
@@ -184,10 +191,11 @@ GamePlayingMenu& BuildPlayingMenu(Scene& scene, GameObject& ui, GameManager& man
     GamePlayingMenu* panel = &menu;
     PopAndFade(getItem, [panel] { panel->HideGetItemUI(); });
     menu.tips_GetItem_TweenAlpha = &getItem;
-    menu.tips_GetItem_UILabel = &MakeLabel(scene, getItem, "Label", {"Got Medicine", "", 40, kGold});
+    // The label on the tip itself, so the tip's fade reaches it.
+    menu.tips_GetItem_UILabel = &AddLabel(getItem, {"Got Medicine", "", 40, kGold});
 
     GameObject& money = Anchored(scene, obj, "Money", UIAnchor::Side::TopLeft, {130, -50}, false);
-    MakeSprite(money, "Coin", {48, 48}).transform().SetLocalPosition({-70, 0, 0});
+    CoinIcon(scene, money);
     PopAndFade(money, [panel] { panel->HideMoneyUI(); });
     menu.money_TweenAlpha = &money;
     menu.money_UILabel = &AddLabel(money, {"", "0", 36, kGold});
@@ -232,7 +240,7 @@ GameWinMenu& BuildWinMenu(Scene& scene, GameObject& ui, GameManager& manager) {
     menu.win_cn_UILabel = &MakeLabel(scene, win, "Win_cn", {"", "幸存成功", 110, kGold}, {}, false).gameObject();
     menu.win_en_UILabel = &MakeLabel(scene, win, "Win_en", {"", "W I N", 110, kGold}, {}, false).gameObject();
     GameObject& coins = Anchored(scene, obj, "Coins", UIAnchor::Side::TopLeft, {130, -50});
-    MakeSprite(coins, "Coin", {48, 48}).transform().SetLocalPosition({-70, 0, 0});
+    CoinIcon(scene, coins);
     menu.playerMoney_UILabel = &MakeLabel(scene, coins, "PlayerMoney", {"", "0", 36, kGold}, {}, false);
     menu.add_playerMoney_UILabel =
         &MakeLabel(scene, obj, "AddPlayerMoney", {"", "+" + std::to_string(GameManager::WinBonus), 56, kGold},

@@ -149,5 +149,19 @@ TEST_F(ScreensTest, TheWinScreenCreditsTheBonusBeforeItsButtonsAndCaptionsByLang
     }
 }
 
+TEST_F(ScreensTest, PickupAndCoinTipsShowTheirTextThenFadeAway) {
+    StartMatch();
+    gm->GetItem(GameItemType::Weapon, WeaponType::Shotgun);
+    ASSERT_TRUE(Shown("Tips_GetItem"));
+    EXPECT_EQ(TextOf("Tips_GetItem"), Localization::Get("Got Shotgun"));
+    driver.ComputerCarDies(gm->myID);
+    ASSERT_TRUE(Shown("Money"));
+    EXPECT_EQ(TextOf("Money"), std::to_string(PlayerInformation::Money()));
+    // Each tip pops, holds, fades and hides itself through its fade's finish notice.
+    Took gone = Until([&] { return !Shown("Tips_GetItem") && !Shown("Money"); });
+    ASSERT_TRUE(gone.happened);
+    EXPECT_NEAR(gone.game, 2.0, 0.1);
+}
+
 }  // namespace
 }  // namespace brim::matchkit
