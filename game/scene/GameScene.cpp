@@ -13,6 +13,7 @@
 #include "game/match/GameInitialize.h"
 #include "game/match/GameManager.h"
 #include "game/scene/CombatAssembly.h"
+#include "game/scene/HudAssembly.h"
 #include "game/scene/MenuAssembly.h"
 #include "game/scene/SpawnAssembly.h"
 #include "game/scene/VehicleAssembly.h"
@@ -83,6 +84,7 @@ void GameScene::Build(Scene& scene) {
     WorldAssembly::Build(scene, &gameCamera, world);
 
     const MenuAssembly::Screens screens = MenuAssembly::Build(scene, manager);
+    HudAssembly::Build(scene, manager, screens, world);
 
     SpawnAssembly::Build(scene, manager, &gameCamera, world, cars, screens.turboButton);
 }

@@ -2,9 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "game/hud/BroadcastSystem.h"
 #include "game/hud/GameCamera.h"
 #include "game/match/GameManager.h"
 #include "game/match/GameResetSystem.h"
+#include "game/scene/MarkerAssembly.h"
+#include "game/scene/ZoneAssembly.h"
 #include "game/spawning/CarCompanions.h"
 #include "game/spawning/CarCreater.h"
 #include "game/spawning/ItemCreater.h"
@@ -47,13 +50,18 @@ SpawnAssembly::Spawners SpawnAssembly::Build(Scene& scene, GameManager& manager,
     reset.carCreater = &carCreater;
     reset.itemCreater = &itemCreater;
     reset.turboButton = turboButton;
+    // The feed is built on its tagged object before the spawners (HudAssembly).
+    if (GameObject* feed = scene.FindWithTag("BroadcastSystem"))
+        reset.broadcastSystem = feed->GetComponent<BroadcastSystem>();
 
     // Cars register themselves with the reset as they initialise.
     auto& companions = resetObj.AddComponent<CarCompanions>();
     companions.addComputerDriver = [](GameObject& car) { car.AddComponent<AICarControl>(); };
+    MarkerAssembly::Build(scene, companions);
 
     manager.gameResetSystem = &reset;
     manager.playerCreater = &player;
+    ZoneAssembly::Build(scene, manager, reset, &itemCreater);
 
     out.gameResetSystem = &reset;
     out.playerCreater = &player;

@@ -1,6 +1,6 @@
 // A whole seeded match on the real island with the autopilot at the wheel, watched frame by
 // frame from inside: counters never go negative, every car reports its death once, and
-// the end agrees with the cars that died.
+// the end agrees with the cars that died and the off-screen deaths.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,6 +10,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/GameResetSystem.h"
 #include "game/match/MatchSummary.h"
+#include "game/spawning/PoisonGas.h"
 #include "game/vehicles/Car.h"
 #include "game/vehicles/PlayerCarControl.h"
 #include "tests/integration/HeadlessGame.h"
@@ -26,6 +27,9 @@ protected:
         ASSERT_TRUE(game.loaded);
         autopilot = &game.AddAutopilot();
     }
+
+    // Inactive in stand-by, so reached through the manager rather than by name.
+    const PoisonGas* FindGas() const { return dynamic_cast<const PoisonGas*>(game.manager().poisonGas.get()); }
 
     testkit::HeadlessGame game{7};
     Scene& scene = game.scene;
@@ -46,6 +50,9 @@ TEST_F(AutoplayInProcessTest, OneMatchFromStartToResultScreen) {
     int steeredLeft = 0, steeredRight = 0;  // frames the player's driver held a side by touch
     bool started = false;
     double simulated = 0.0;
+    const PoisonGas* gas = FindGas();
+    ASSERT_NE(gas, nullptr);
+    float gasSizeAtStart = 0.0f, gasSizeAtEnd = 0.0f;
     while (!autopilot->finished() && simulated < kSimulatedLimit) {
         game.Frame();
         simulated += testkit::HeadlessGame::kFrame;
@@ -53,8 +60,10 @@ TEST_F(AutoplayInProcessTest, OneMatchFromStartToResultScreen) {
         if (GameManager::gameState == GameState::Start && !started) {
             started = true;
             leftAtStart = GameManager::leftSurvivorCount;
+            gasSizeAtStart = gas ? gas->nowSize : 0.0f;
         }
         if (!started) continue;
+        if (GameManager::gameState != GameState::StandBy) gasSizeAtEnd = gas->nowSize;
         ASSERT_GE(GameManager::leftSurvivorCount, 1);
         ASSERT_GE(GameManager::liveSurvivorCount, 0);
         ASSERT_GE(GameManager::leftSurvivorCount, GameManager::liveSurvivorCount);
@@ -88,8 +97,11 @@ TEST_F(AutoplayInProcessTest, OneMatchFromStartToResultScreen) {
     }
     const MatchSummary summary = MatchSummary::Of(scene);
     const GameManager& gm = game.manager();
-    // Without the background simulation every survivor lost is a computer car that died.
-    EXPECT_EQ(GameManager::MatchSurvivors - GameManager::leftSurvivorCount, computerDeaths);
+    // Every survivor lost is a computer car that died or an off-screen death of the
+    // background simulation, which never takes the cars' own deaths.
+    const int lost = GameManager::MatchSurvivors - GameManager::leftSurvivorCount;
+    EXPECT_GE(lost, computerDeaths);
+    EXPECT_LT(gasSizeAtEnd, gasSizeAtStart) << "the gas closed during the match";
     EXPECT_LE(gm.playerKills, computerDeaths);
     EXPECT_EQ(summary.rank, GameManager::leftSurvivorCount);
     if (summary.result == "defeat") {
