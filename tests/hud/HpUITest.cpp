@@ -7,6 +7,7 @@
 #include "game/hud/HpUIManager.h"
 #include "game/match/GameObjectPool.h"
 #include "game/match/GamePool.h"
+#include "tests/support/HeartBlockPool.h"
 
 namespace brim {
 namespace {
@@ -46,17 +47,7 @@ protected:
             GameObject& managerObj = s.CreateObject("HpUIManager");
             managerObj.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
             manager = &managerObj.AddComponent<HpUIManager>();
-            GameObject& heart = s.CreateTemplate("Heart");
-            GameObject& block = s.CreateTemplate("HpUI");
-            auto& hp = block.AddComponent<HpUI>();
-            hp.heartsRoot = &s.CreateObject("HeartsRoot", &block);
-            hp.heartUI_Template = &heart;
-            GameObject& pools = s.CreateObject("GamePool");
-            auto& gamePool = pools.AddComponent<GamePool>();
-            auto& pool = s.CreateObject("HpUIPool", &pools).AddComponent<GameObjectPool>();
-            pool.objTemplate = &block;
-            pool.maxInitializationCount = 4;
-            gamePool.gameObjectPools[4] = &pool;
+            testkit::BuildHeartBlockPool(s, 4);
             car = &s.CreateObject("Car");
         });
     }

@@ -23,6 +23,7 @@
 #include "game/vehicles/CarServices.h"
 #include "game/vehicles/CarUIs.h"
 #include "game/vehicles/SimpleCarController.h"
+#include "tests/support/HeartBlockPool.h"
 
 namespace brim::carkit {
 
@@ -109,18 +110,7 @@ protected:
             GameObject& hpManager = s.CreateObject("HpUIManager");
             hpManager.SetTag("HpUIManager");
             hpManager.AddComponent<HpUIManager>();
-            // A heart block: HpUI with its hearts root, and a bare heart.
-            GameObject& heart = s.CreateTemplate("Heart");
-            GameObject& block = s.CreateTemplate("HpUI");
-            auto& hp = block.AddComponent<HpUI>();
-            hp.heartsRoot = &s.CreateObject("HeartsRoot", &block);
-            hp.heartUI_Template = &heart;
-            GameObject& pools = s.CreateObject("GamePool");
-            auto& gamePool = pools.AddComponent<GamePool>();
-            auto& hpPool = s.CreateObject("HpUIPool", &pools).AddComponent<GameObjectPool>();
-            hpPool.objTemplate = &block;
-            hpPool.maxInitializationCount = 10;
-            gamePool.gameObjectPools[4] = &hpPool;
+            testkit::BuildHeartBlockPool(s, 10);
         });
     }
 
