@@ -35,13 +35,13 @@ Label::~Label() { Localization::Untrack(this); }
 const TextLayout& Label::LayoutAt(CachedLayout& c, int pixelSize) const {
     const std::shared_ptr<Font> font = Font::Default();
     if (c.pixelSize != pixelSize || c.text != text || c.alignment != alignment || c.lineSpacing != lineSpacing ||
-        c.font != font.get()) {
+        c.font != font) {
         c.layout.Build(font.get(), text, pixelSize, alignment, lineSpacing);
         c.text = text;
         c.pixelSize = pixelSize;
         c.alignment = alignment;
         c.lineSpacing = lineSpacing;
-        c.font = font.get();
+        c.font = font;
     }
     return c.layout;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/ui/TextLayout.h"
@@ -47,7 +48,9 @@ private:
         int pixelSize = -1;
         TextAlign alignment = TextAlign::Center;
         float lineSpacing = 0;
-        const Font* font = nullptr;
+        // Held, not just compared by address: a font swapped out is freed, and its
+        // successor can be allocated at the very same address.
+        std::shared_ptr<Font> font;
     };
     const TextLayout& LayoutAt(CachedLayout& cache, int pixelSize) const;
 

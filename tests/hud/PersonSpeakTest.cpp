@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -60,14 +61,16 @@ protected:
     void Collect() {
         for (const auto& root : scene.roots())
             if (root->name == "One shot audio")
-                if (auto* src = root->GetComponent<AudioSource>(); src && seen.insert(src).second)
+                if (auto* src = root->GetComponent<AudioSource>(); src && seen.insert(src->life()).second)
                     played.push_back(src->clip.name());
     }
 
     Scene scene;
     PersonSpeak* speak = nullptr;
     PersonSpeakApi* api = nullptr;
-    std::set<const AudioSource*> seen;
+    // By life block, held here so it outlives the source: a finished one-shot is freed and the
+    // next one may well sit at the same address.
+    std::set<std::shared_ptr<Life>> seen;
     std::vector<std::string> played;
 };
 
