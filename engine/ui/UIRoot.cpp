@@ -19,7 +19,11 @@ Vector2 UIRoot::ScreenSize() const {
 
 Vector2 UIRoot::VirtualSizeFor(Vector2 screen) const {
     const float h = static_cast<float>(manualHeight > 0 ? manualHeight : 720);
-    return {screen.y > 0 ? h * screen.x / screen.y : h, h};
+    if (screen.y <= 0) return {h, h};
+    const float aspect = screen.x / screen.y;
+    const float w = static_cast<float>(minWidth);
+    if (aspect > 0 && h * aspect < w) return {w, w / aspect};
+    return {h * aspect, h};
 }
 
 Vector2 UIRoot::ScreenToUIFor(Vector2 p, Vector2 screen) const {

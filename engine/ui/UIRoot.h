@@ -20,6 +20,9 @@ public:
     static constexpr int ControlsLayer = 8;
 
     int manualHeight = 720;
+    // When above 0, the overlay is at least this many units wide: on a narrow (portrait)
+    // screen it grows taller instead, so a layout made for that width still fits.
+    int minWidth = 0;
 
     Vector2 VirtualSize() const;                    // (height*aspect, height)
     Vector2 ScreenToUI(Vector2 screenPixels) const;  // pixels from bottom-left -> UI units from centre

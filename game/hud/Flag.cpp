@@ -49,6 +49,7 @@ void Flag::Initialize(FlagType _flagType, bool _needFixTextureAngle, bool isHide
     FlagUIManager* manager = managerObj ? managerObj->GetComponent<FlagUIManager>() : nullptr;
     uiCamera = managerObj ? UiSpace::RootOf(*managerObj) : nullptr;
     if (!uiCamera) uiCamera = scene().Get<UIRoot>();
+    manager_ = manager;
     flagUI = manager ? manager->InstantiateFlagUI(flagType, isHideRealFlag) : nullptr;
     if (!flagUI) Log::Warning("no marker for '" + gameObject().name + "': FlagUIManager or its pool is missing");
     flagUITransform = flagUI ? &flagUI->gameObject() : nullptr;
@@ -139,7 +140,9 @@ void Flag::PlaceOnBorder(const Vector3& point, Vector2 size) {
     nowAngle = SignedAngleBetween({0, 1, 0}, {v.x, v.y, 0}, {0, 0, 1});
     FlagUI::SetUIRotation(marker, nowAngle);
 
-    const Vector2 border = uiCamera->ScreenToUIFor(MoveAlongBorder(nowAngle, size.x, size.y), size);
+    // Clear of the HUD's controls and of the other markers where the manager can place it.
+    const Vector2 border = manager_ ? manager_->PlaceMarker(nowAngle)
+                                    : uiCamera->ScreenToUIFor(MoveAlongBorder(nowAngle, size.x, size.y), size);
     const Vector2 local = UiSpace::ParentToUI(marker).Inverse().Apply(border);
     marker.transform().SetLocalPosition({local.x, local.y, 0});
     if (needFixTextureAngle) flagUI->FixTextureAngle();

@@ -10,6 +10,7 @@ namespace brim {
 
 class Camera;
 class FlagUI;
+class FlagUIManager;
 class UIRoot;
 
 // The edge marker of one object: each frame it tests range and visibility and, while the
@@ -54,6 +55,7 @@ public:
     void OnDestroy() override;
 
 private:
+    Ref<FlagUIManager> manager_;
     Vector2 ScreenSize() const;
     // The object on screen in pixels of `size`, z its depth in front of the camera.
     Vector3 ScreenPoint(Vector2 size) const;

@@ -2,6 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UiSpace.h"
+#include "game/hud/HudLayout.h"
 #include "game/hud/FlagUI.h"
 #include "game/match/GamePool.h"
 
@@ -21,6 +26,31 @@ FlagUI* FlagUIManager::InstantiateFlagUI(FlagType flagType, bool /*isHideRealFla
     marker->transform().SetLocalScale(Vector3::one());
     ui->Initialize(flagType, false);
     return ui;
+}
+
+Vector2 FlagUIManager::PlaceMarker(float degrees) {
+    if (time().frameCount != frame_) {
+        frame_ = time().frameCount;
+        placed_.clear();
+    }
+    const UIRoot* root = UiSpace::RootOf(gameObject());
+    const HudZones zones = HudLayout::ZonesFor(root ? root->VirtualSize() : Vector2{1280, 720});
+    const auto clear = [&](Vector2 p) {
+        for (const Vector2& q : placed_)
+            if ((p - q).magnitude() < MarkerSpacing) return false;
+        return true;
+    };
+    Vector2 at = HudLayout::MarkerPoint(zones, degrees);
+    // Step out to either side in turn; past a quarter turn the marker would point nowhere near
+    // its object, so it then shares the spot.
+    constexpr float kStep = 3.0f;
+    for (int k = 1; !clear(at) && k <= 30; ++k) {
+        const float side = (k % 2 ? 1.0f : -1.0f) * kStep * static_cast<float>((k + 1) / 2);
+        const Vector2 candidate = HudLayout::MarkerPoint(zones, degrees + side);
+        if (clear(candidate)) at = candidate;
+    }
+    placed_.push_back(at);
+    return at;
 }
 
 }  // namespace brim

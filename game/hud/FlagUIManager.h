@@ -1,5 +1,8 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "game/hud/FlagType.h"
 
 namespace brim {
@@ -11,6 +14,17 @@ class FlagUIManager : public Behaviour<FlagUIManager> {
 public:
     // A marker from the marker pool under this object; null without a pool or template.
     FlagUI* InstantiateFlagUI(FlagType flagType, bool isHideRealFlag);
+
+    // Markers closer than this (UI units) would cover each other.
+    static constexpr float MarkerSpacing = 76.0f;
+    // Where a marker pointing at `degrees` goes this frame (UI units from the centre): on the
+    // border or against a reserved HUD zone, moved along it, away from its direction, when a
+    // marker placed earlier in the frame already lies there.
+    Vector2 PlaceMarker(float degrees);
+
+private:
+    long frame_ = -1;
+    std::vector<Vector2> placed_;
 };
 
 }  // namespace brim

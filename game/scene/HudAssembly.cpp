@@ -11,6 +11,7 @@
 #include "engine/ui/UIAnchor.h"
 #include "game/hud/BroadcastMessage.h"
 #include "game/hud/BroadcastSystem.h"
+#include "game/hud/HudLayout.h"
 #include "game/match/GameManager.h"
 #include "game/scene/VehicleAssembly.h"
 #include "game/world/DistrictSystem.h"
@@ -88,8 +89,9 @@ PersonSpeak& HudAssembly::BuildPersonSpeak(Scene& scene, const std::string& soun
 
 void HudAssembly::Build(Scene& scene, GameManager& manager, const MenuAssembly::Screens& screens,
                         const WorldAssembly::World& world) {
-    BroadcastSystem& feed = BuildBroadcastSystem(scene, screens.uiRoot);
+    BroadcastSystem& feed = BuildBroadcastSystem(scene, screens.hudLayer ? screens.hudLayer : screens.uiRoot);
     manager.broadcastSystem = &feed;
+    if (screens.hudLayout) screens.hudLayout->feed = &feed.gameObject();
     if (DistrictSystem* districts = world.districtSystem.get()) districts->broadcastSystem = &feed;
     BuildPersonSpeak(scene, VehicleAssembly::DefaultAssetsRoot() + "/sounds");
 }

@@ -67,7 +67,13 @@ GameObjectPool* MarkerAssembly::Build(Scene& scene, CarCompanions& companions, c
         return nullptr;
     }
     if (!managerObj->GetComponent<FlagUIManager>()) managerObj->AddComponent<FlagUIManager>();
-    if (UIRoot* root = FindInScene<UIRoot>(scene)) managerObj->transform().SetParent(&root->transform(), false);
+    if (UIRoot* root = FindInScene<UIRoot>(scene)) {
+        // Into the match HUD's layer when there is one, so the markers lie under the screens.
+        GameObject* hud = nullptr;
+        for (const auto& child : root->gameObject().children())
+            if (child->name == "MatchHud") hud = child.get();
+        managerObj->transform().SetParent(hud ? &hud->transform() : &root->transform(), false);
+    }
     else Log::Warning("no UI root: edge markers have no overlay to show on");
 
     GameObject& poolObj = scene.CreateObject("FlagUIPool");

@@ -15,6 +15,7 @@
 #include "engine/ui/TweenScale.h"
 #include "engine/ui/UIAnchor.h"
 #include "engine/ui/UIRoot.h"
+#include "game/hud/HudLayout.h"
 #include "game/match/GameManager.h"
 #include "game/menus/GameMainMenu.h"
 #include "game/menus/GameOverMenu.h"
@@ -166,7 +167,8 @@ GameMainMenu& BuildMainMenu(Scene& scene, GameObject& ui, GameManager& manager) 
     return menu;
 }
 
-GamePlayingMenu& BuildPlayingMenu(Scene& scene, GameObject& ui, GameManager& manager, TurboButton*& turbo) {
+GamePlayingMenu& BuildPlayingMenu(Scene& scene, GameObject& ui, GameManager& manager, TurboButton*& turbo,
+                                  HudLayout& layout) {
     GameObject& obj = Child(scene, ui, "GamePlayingMenu", false);
     auto& menu = obj.AddComponent<GamePlayingMenu>();
     GameManager* gm = &manager;
@@ -176,14 +178,17 @@ GamePlayingMenu& BuildPlayingMenu(Scene& scene, GameObject& ui, GameManager& man
     MakeLabel(scene, counter, "Caption", {"Survivors Left", "", 22}, {0, 18});
     Label& count = MakeLabel(scene, counter, "NowSurvivorCount", {"", "100", 36, kGold}, {0, -12});
     manager.nowSurvivorCount_UIlabel = &count;
+    layout.survivors = &counter;
 
-    MakeButton(scene, Anchored(scene, obj, "TopRight", UIAnchor::Side::TopRight, {-70, -60}), "PauseButton", "",
-               {}, [gm] { gm->GamePause(); }, {96, 96}, true, "II");
+    layout.pause = &MakeButton(scene, Anchored(scene, obj, "TopRight", UIAnchor::Side::TopRight, {-70, -60}),
+                               "PauseButton", "", {}, [gm] { gm->GamePause(); },
+                               {HudLayout::PauseSide, HudLayout::PauseSide}, true, "II");
 
     GameObject& tips = Anchored(scene, obj, "Tips", UIAnchor::Side::Center, {0, 140});
+    layout.tips = &tips;
     GameObject& reloading = Child(scene, tips, "Tips_Reloading", false);
-    Place(reloading, {0, -330});
-    AddLabel(reloading, {"Reloading", "", 30, kWhite});
+    AddLabel(reloading, {"Reloading", "", 28, kWhite});
+    layout.reloading = &reloading;
     Pulse(reloading);
     menu.tips_Reloading_TweenAlpha = &reloading;
 
@@ -192,26 +197,30 @@ GamePlayingMenu& BuildPlayingMenu(Scene& scene, GameObject& ui, GameManager& man
     PopAndFade(getItem, [panel] { panel->HideGetItemUI(); });
     menu.tips_GetItem_TweenAlpha = &getItem;
     // The label on the tip itself, so the tip's fade reaches it.
-    menu.tips_GetItem_UILabel = &AddLabel(getItem, {"Got Medicine", "", 40, kGold});
+    menu.tips_GetItem_UILabel = &AddLabel(getItem, {"Got Medicine", "", 36, kGold});
+    layout.getItem = &getItem;
 
     GameObject& money = Anchored(scene, obj, "Money", UIAnchor::Side::TopLeft, {130, -50}, false);
     CoinIcon(scene, money);
     PopAndFade(money, [panel] { panel->HideMoneyUI(); });
     menu.money_TweenAlpha = &money;
     menu.money_UILabel = &AddLabel(money, {"", "0", 36, kGold});
+    layout.coins = &money;
 
     GameObject& warning = Child(scene, tips, "Warning_LeaveThePoisonGas", false);
-    Place(warning, {0, 60});
-    AddLabel(warning, {"Leave The Poison Gas", "", 40, kWarning});
+    AddLabel(warning, {"Leave The Poison Gas", "", 36, kWarning});
+    layout.warning = &warning;
     Pulse(warning);
     menu.warning_LeaveThePoisonGas_TweenAlpha = &warning;
 
     GameObject& target = Child(scene, tips, "GameTarget", false);
-    Backing(scene, target, {760, 90});
-    MakeLabel(scene, target, "Label", {"Game Target", "", 30, kWhite});
+    Backing(scene, target, {680, 52});
+    MakeLabel(scene, target, "Label", {"Game Target", "", 26, kWhite});
     menu.gameTarget = &target;
+    layout.banner = &target;
 
     turbo = &MenuAssembly::BuildTurboButton(scene, obj);
+    layout.turbo = &turbo->gameObject();
     return menu;
 }
 
@@ -313,10 +322,15 @@ TurboButton& MenuAssembly::BuildTurboButton(Scene& scene, GameObject& parent) {
 MenuAssembly::Screens MenuAssembly::Build(Scene& scene, GameManager& manager) {
     Screens out;
     GameObject& ui = scene.CreateObject("UI");
-    ui.AddComponent<UIRoot>();
+    // Made for a 720-unit short side: a portrait phone gets a taller overlay, not a narrower one.
+    ui.AddComponent<UIRoot>().minWidth = 720;
     out.uiRoot = &ui;
+    // First under the root, so the feed and markers in it lie under every screen's dimming.
+    GameObject& hud = Child(scene, ui, "MatchHud");
+    out.hudLayer = &hud;
+    out.hudLayout = &hud.AddComponent<HudLayout>();
     manager.gameMainMenu = &BuildMainMenu(scene, ui, manager);
-    manager.gamePlayingMenu = &BuildPlayingMenu(scene, ui, manager, out.turboButton);
+    manager.gamePlayingMenu = &BuildPlayingMenu(scene, ui, manager, out.turboButton, *out.hudLayout);
     manager.gameResumeMenu = &BuildResumeMenu(scene, ui, manager);
     manager.gameWinMenu = &BuildWinMenu(scene, ui, manager);
     manager.gameOverMenu = &BuildOverMenu(scene, ui, manager);

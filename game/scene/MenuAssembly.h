@@ -4,6 +4,7 @@ namespace brim {
 
 class GameManager;
 class GameObject;
+class HudLayout;
 class Scene;
 class TurboButton;
 
@@ -16,6 +17,9 @@ public:
     struct Screens {
         GameObject* uiRoot = nullptr;
         TurboButton* turboButton = nullptr;
+        // The match HUD's layer under the screens (feed, markers) and what lays it out.
+        GameObject* hudLayer = nullptr;
+        HudLayout* hudLayout = nullptr;
     };
 
     static Screens Build(Scene& scene, GameManager& manager);

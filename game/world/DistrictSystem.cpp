@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/ui/Localization.h"
+
 namespace brim {
 
 std::string_view DistrictSystem::PrintedName(DistrictName name) {
@@ -12,7 +14,11 @@ std::string_view DistrictSystem::PrintedName(DistrictName name) {
 }
 
 std::string DistrictSystem::AnnouncementFor(DistrictName name) {
-    return "你已进入" + std::string(PrintedName(name)) + "地区";
+    // Without the tables the Chinese line still reads right; "{0}" is where the name goes.
+    std::string line = Localization::Has(kAnnouncementKey) ? Localization::Get(kAnnouncementKey) : "你已进入{0}地区";
+    const std::size_t at = line.find("{0}");
+    if (at != std::string::npos) line.replace(at, 3, PrintedName(name));
+    return line;
 }
 
 void DistrictSystem::PlayerEnterNewDistrict(DistrictName newPlayerDistrict) {

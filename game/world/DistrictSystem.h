@@ -24,7 +24,8 @@ public:
 
     // "A" to "N", or "None".
     static std::string_view PrintedName(DistrictName name);
-    // The line is Chinese whatever the UI language.
+    static constexpr const char* kAnnouncementKey = "Broadcast District";
+    // The line in the UI language: "你已进入A地区", "You entered District A".
     static std::string AnnouncementFor(DistrictName name);
 };
 

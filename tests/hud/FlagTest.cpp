@@ -15,6 +15,7 @@
 #include "game/hud/Flag.h"
 #include "game/hud/FlagUI.h"
 #include "game/hud/FlagUIManager.h"
+#include "game/hud/HudLayout.h"
 #include "game/match/GameManager.h"
 #include "game/match/GameObjectPool.h"
 #include "game/match/GamePool.h"
@@ -187,10 +188,11 @@ TEST_F(FlagTest, OffScreenMarkerSitsOnTheEdgeTowardTheTargetAndTurnsToIt) {
         const float angle = c.angle != 0 ? c.angle
                                          : Flag::SignedAngleBetween({0, 1, 0}, {d.x, d.y, 0}, {0, 0, 1});
         EXPECT_NEAR(flag.nowAngle, angle, 0.05f) << c.at.x << "," << c.at.z;
-        const Vector2 edge = EdgeHit(d);
+        // On the border toward the target, or against the HUD zone in the way.
+        const Vector2 spot = HudLayout::MarkerPoint(HudLayout::ZonesFor({W * UiPerPixel, H * UiPerPixel}), angle);
         const Vector3 local = flag.flagUI->transform().localPosition();
-        EXPECT_NEAR(local.x, (edge.x - W / 2) * UiPerPixel, 0.5f) << c.at.x << "," << c.at.z;
-        EXPECT_NEAR(local.y, (edge.y - H / 2) * UiPerPixel, 0.5f) << c.at.x << "," << c.at.z;
+        EXPECT_NEAR(local.x, spot.x, 0.5f) << c.at.x << "," << c.at.z;
+        EXPECT_NEAR(local.y, spot.y, 0.5f) << c.at.x << "," << c.at.z;
         EXPECT_NEAR(UIAngle(flag.flagUI->gameObject()), angle, 0.05f);
         flag.RecycleFlagUI();
     }
@@ -326,7 +328,10 @@ TEST_F(FlagTest, BehindAPerspectiveCameraTheMarkerStillPointsTheRightWay) {
     EXPECT_FALSE(flag.visible);
     ASSERT_TRUE(Shown(flag));
     EXPECT_NEAR(flag.nowAngle, 360.0f, 0.05f);
-    EXPECT_NEAR(flag.flagUI->transform().localPosition().y, 360.0f, 0.5f);
+    // Up, under the survivors panel at the top's middle, not mirrored to the bottom.
+    const Vector2 spot = HudLayout::MarkerPoint(HudLayout::ZonesFor({W * UiPerPixel, H * UiPerPixel}), 360.0f);
+    EXPECT_GT(spot.y, 0.0f);
+    EXPECT_NEAR(flag.flagUI->transform().localPosition().y, spot.y, 0.5f);
 }
 
 TEST(FlagMissing, NoManagerMeansNoMarkerButNoCrash) {

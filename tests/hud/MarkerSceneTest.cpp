@@ -12,6 +12,7 @@
 #include "game/hud/Flag.h"
 #include "game/hud/FlagUI.h"
 #include "game/hud/FlagUIManager.h"
+#include "game/hud/HudLayout.h"
 #include "game/match/GameManager.h"
 #include "game/match/GamePool.h"
 #include "game/match/GameResetSystem.h"
@@ -90,9 +91,17 @@ TEST_F(MarkerSceneTest, ComputerCarsCarryEdgeMarkersOnTheOverlay) {
         const GameObject& m = manager.GetChild(i).gameObject();
         if (!m.activeSelf()) continue;
         ++shown;
+        // On the screen's edge, or resting against a control or panel that lies on it.
         const Vector3 at = m.transform().localPosition();
-        EXPECT_TRUE(std::fabs(std::fabs(at.x) - half.x) < 0.5f || std::fabs(std::fabs(at.y) - half.y) < 0.5f)
-            << at.x << "," << at.y;
+        const HudZones zones = HudLayout::ZonesFor(root->VirtualSize());
+        bool onEdge = std::fabs(std::fabs(at.x) - half.x) < 4.5f || std::fabs(std::fabs(at.y) - half.y) < 4.5f;
+        for (const UiRect& r : zones.Reserved()) {
+            EXPECT_FALSE(r.Contains({at.x, at.y})) << at.x << "," << at.y;
+            const float c = HudLayout::MarkerClearance + 0.5f;
+            const UiRect grown{r.xMin - c, r.yMin - c, r.xMax + c, r.yMax + c};
+            onEdge = onEdge || grown.Contains({at.x, at.y});
+        }
+        EXPECT_TRUE(onEdge) << at.x << "," << at.y;
     }
     EXPECT_GT(shown, 0);
     EXPECT_GE(computerCars, 1);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Localization.h"
 #include "game/world/DistrictSystem.h"
 #include "tests/world/WorldTestKit.h"
 
@@ -23,6 +24,8 @@ class DistrictTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
+        Localization::Load(Localization::DefaultDir());
+        Localization::SetLanguage(Localization::kChinese);
         scene.BuildScene("Districts", [&](Scene& s) {
             GameObject& obj = s.CreateObject("DistrictSystem");
             system = &obj.AddComponent<DistrictSystem>();
@@ -46,6 +49,10 @@ protected:
         d.districtSystem = system;
         d.districtName = name;
     }
+    void TearDown() override {
+        Localization::SetLanguage(Localization::kEnglish);
+        WorldTest::TearDown();
+    }
     static std::string Line(const char* name) { return std::string("你已进入") + name + "地区"; }
 
     DistrictSystem* system = nullptr;
@@ -57,7 +64,22 @@ TEST(DistrictSystem, PrintedNamesRunFromNoneToN) {
     EXPECT_EQ(DistrictSystem::PrintedName(DistrictName::A), "A");
     EXPECT_EQ(DistrictSystem::PrintedName(DistrictName::N), "N");
     EXPECT_EQ(static_cast<int>(DistrictName::N) + 1, DistrictSystem::kDistrictNameCount);
-    EXPECT_EQ(DistrictSystem::AnnouncementFor(DistrictName::J), "你已进入J地区");
+}
+
+TEST(DistrictSystem, TheLineIsInTheUILanguage) {
+    Localization::Load(Localization::DefaultDir());
+    struct Case {
+        const char* language;
+        DistrictName name;
+        const char* line;
+    };
+    for (const Case& c : {Case{Localization::kChinese, DistrictName::J, "你已进入J地区"},
+                          Case{Localization::kEnglish, DistrictName::J, "You entered District J"},
+                          Case{Localization::kEnglish, DistrictName::A, "You entered District A"}}) {
+        Localization::SetLanguage(c.language);
+        EXPECT_EQ(DistrictSystem::AnnouncementFor(c.name), c.line) << c.language;
+    }
+    Localization::SetLanguage(Localization::kEnglish);
 }
 
 TEST_F(DistrictTest, EachChangeIsAnnouncedOnce) {

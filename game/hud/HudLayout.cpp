@@ -1,0 +1,158 @@
+#include "game/hud/HudLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/ui/Label.h"
+#include "engine/ui/UIAnchor.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UiSpace.h"
+#include "game/match/GameManager.h"
+
+namespace brim {
+
+namespace {
+
+UiRect Box(Vector2 centre, Vector2 size) {
+    return {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, centre.x + size.x * 0.5f, centre.y + size.y * 0.5f};
+}
+
+UiRect Grow(const UiRect& r, float by) { return {r.xMin - by, r.yMin - by, r.xMax + by, r.yMax + by}; }
+
+Vector2 Centre(const UiRect& r) { return {(r.xMin + r.xMax) * 0.5f, (r.yMin + r.yMax) * 0.5f}; }
+
+// Distance along the ray from the origin with direction d to where it enters r; infinity if
+// it misses or starts inside.
+float Entry(const UiRect& r, Vector2 d) {
+    float tMin = 0.0f, tMax = std::numeric_limits<float>::infinity();
+    const float lo[2] = {r.xMin, r.yMin}, hi[2] = {r.xMax, r.yMax}, dir[2] = {d.x, d.y};
+    for (int i = 0; i < 2; ++i) {
+        if (std::fabs(dir[i]) < 1e-6f) {
+            if (0.0f < lo[i] || 0.0f > hi[i]) return std::numeric_limits<float>::infinity();
+            continue;
+        }
+        float t0 = lo[i] / dir[i], t1 = hi[i] / dir[i];
+        if (t0 > t1) std::swap(t0, t1);
+        tMin = std::max(tMin, t0);
+        tMax = std::min(tMax, t1);
+    }
+    return tMin > 0.0f && tMin <= tMax ? tMin : std::numeric_limits<float>::infinity();
+}
+
+}  // namespace
+
+std::vector<UiRect> HudZones::Reserved() const { return {coins, survivors, pause, turbo, feed}; }
+
+HudZones HudLayout::ZonesFor(Vector2 v) {
+    HudZones z;
+    const float m = Margin, left = -v.x * 0.5f, right = v.x * 0.5f, top = v.y * 0.5f, bottom = -v.y * 0.5f;
+
+    // The top bar: coins on the left, survivors in the middle, the pause control on the right.
+    z.pause = {right - m - PauseSide, top - m - PauseSide, right - m, top - m};
+    z.survivors = Box({0, top - m - 40}, {240, 80});
+    z.coins = {left + m, top - m - 64, left + m + 210, top - m};
+    const float barBottom = top - m - PauseSide;
+
+    z.turbo = Box({right - 110, bottom + 110}, {TurboSide, TurboSide});
+
+    // The tips hang under the bar in the middle, above the car at the screen's centre.
+    z.tipsWidth = std::min(680.0f, v.x - 2 * m);
+    const float tipsTop = barBottom - 8;
+    z.banner = {0, tipsTop - 28};
+    z.warning = {0, tipsTop - 84};
+    z.getItem = {0, tipsTop - 136};
+    z.reloading = {0, tipsTop - 182};
+    z.tips = {-z.tipsWidth * 0.5f, tipsTop - 200, z.tipsWidth * 0.5f, tipsTop};
+
+    // The feed: beside the turbo control unless the screen is tall, then above it, where a
+    // full-width line has room below the car.
+    z.feedLines = 4;
+    const float feedHeight = FeedLineHeight * static_cast<float>(z.feedLines);
+    if (v.y <= v.x * 1.2f) {
+        z.feedLeftAligned = true;
+        z.feed = {left + m, bottom + m, z.turbo.xMin - m, bottom + m + feedHeight};
+        z.feedOrigin = {left + m + 8, bottom + m + FeedLineHeight * 0.5f};
+    } else {
+        z.feed = {left + m, z.turbo.yMax + m, right - m, z.turbo.yMax + m + feedHeight};
+        z.feedOrigin = {0, z.feed.yMin + FeedLineHeight * 0.5f};
+    }
+    z.markerBounds = {left + 4, bottom + 4, right - 4, top - 4};
+    return z;
+}
+
+Vector2 HudLayout::MarkerPoint(const HudZones& z, float degrees) {
+    const float a = degrees * Mathf::Deg2Rad;
+    const Vector2 d{-std::sin(a), std::cos(a)};  // 0 is up, 90 left
+    // Out to the border (the ray starts inside it) ...
+    float t = std::numeric_limits<float>::infinity();
+    if (d.x > 1e-6f) t = std::min(t, z.markerBounds.xMax / d.x);
+    if (d.x < -1e-6f) t = std::min(t, z.markerBounds.xMin / d.x);
+    if (d.y > 1e-6f) t = std::min(t, z.markerBounds.yMax / d.y);
+    if (d.y < -1e-6f) t = std::min(t, z.markerBounds.yMin / d.y);
+    // ... unless a reserved zone comes first: then the marker rests against that zone.
+    for (const UiRect& r : z.Reserved()) t = std::min(t, Entry(Grow(r, MarkerClearance), d));
+    return d * t;
+}
+
+void HudLayout::Put(GameObject* obj, Vector2 ui) const {
+    if (!obj) return;
+    // The layout owns these positions; an anchor would move them back each frame.
+    if (auto* anchor = obj->GetComponent<UIAnchor>()) anchor->SetEnabled(false);
+    const Vector2 local = UiSpace::ParentToUI(*obj).Inverse().Apply(ui);
+    const Vector3 p = obj->transform().localPosition();
+    obj->transform().SetLocalPosition({local.x, local.y, p.z});
+}
+
+void HudLayout::LateUpdate() { Apply(); }
+
+void HudLayout::Apply() {
+    const UIRoot* root = UiSpace::RootOf(gameObject());
+    if (!root) return;
+    const HudZones z = ZonesFor(root->VirtualSize());
+    // Room left of the count for the coin icon even while the counter pops.
+    Put(coins.get(), {z.coins.xMin + 136, Centre(z.coins).y});
+    Put(survivors.get(), Centre(z.survivors));
+    Put(pause.get(), Centre(z.pause));
+    Put(turbo.get(), Centre(z.turbo));
+    Put(tips.get(), {0, 0});
+    Put(banner.get(), z.banner);
+    Put(warning.get(), z.warning);
+    Put(getItem.get(), z.getItem);
+    Put(reloading.get(), z.reloading);
+    // A long banner text shrinks to the column rather than running off a narrow screen.
+    if (GameObject* b = banner.get())
+        for (Label* label : b->GetComponentsInChildren<Label>(true)) {
+            const float w = label->TextSize().x;
+            const float s = w > z.tipsWidth - 24 ? (z.tipsWidth - 24) / w : 1.0f;
+            label->transform().SetLocalScale({s, s, 1});
+        }
+    LayOutFeed(z);
+}
+
+void HudLayout::LayOutFeed(const HudZones& z) const {
+    GameObject* f = feed.get();
+    if (!f) return;
+    Put(f, z.feedOrigin);
+    const bool running = GameManager::gameState == GameState::Start || GameManager::gameState == GameState::Pause;
+    const float width = z.feed.width() - 16;
+    // Newest last: count from the end so the newest lines are the ones kept, stacked upward
+    // again each frame so that lines moving up as others go stay inside the zone.
+    const auto& lines = f->children();
+    int shown = 0;
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        GameObject& line = **it;
+        auto* label = line.GetComponent<Label>();
+        if (!label || !line.activeSelf()) continue;
+        label->visible = running && shown < z.feedLines;
+        line.transform().SetLocalPosition({0, FeedLineHeight * static_cast<float>(shown), 0});
+        ++shown;
+        label->pivot = z.feedLeftAligned ? Pivot::Left : Pivot::Center;
+        label->alignment = z.feedLeftAligned ? TextAlign::Left : TextAlign::Center;
+        const float w = label->TextSize().x;
+        const float s = w > width ? width / w : 1.0f;
+        line.transform().SetLocalScale({s, s, 1});
+    }
+}
+
+}  // namespace brim

@@ -1,0 +1,63 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/ui/UiGeometry.h"
+#include "game/hud/BroadcastSystem.h"
+
+namespace brim {
+
+// Where each piece of the match HUD sits, worked out from the overlay's size so that the
+// controls, the survivors panel, the feed and the tips never cover one another, from a tall
+// portrait phone to a wide landscape one. Edge markers keep out of the reserved zones.
+struct HudZones {
+    UiRect coins, survivors, pause, turbo;
+    UiRect tips;  // the column of banner, gas warning, pickup and reloading tips
+    UiRect feed;
+    // Centres of the tip slots, top to bottom.
+    Vector2 banner, warning, getItem, reloading;
+    float tipsWidth = 0;
+    // The feed's newest line sits at feedOrigin; older lines stack upward.
+    Vector2 feedOrigin;
+    bool feedLeftAligned = false;
+    int feedLines = 0;
+    // The rectangle inside which markers run around the screen.
+    UiRect markerBounds;
+
+    // The rectangles markers must keep out of: every control and panel on the screen's edge.
+    std::vector<UiRect> Reserved() const;
+};
+
+// Places the match HUD every frame from HudZones and keeps the feed to its zone: lines beyond
+// the zone's count are hidden, a line too wide is scaled to fit, and no line shows once the
+// match has ended, so nothing of the feed lies on the result screen.
+class HudLayout : public Behaviour<HudLayout> {
+public:
+    static constexpr float Margin = 16.0f;
+    static constexpr float PauseSide = 112.0f;
+    static constexpr float TurboSide = 150.0f;
+    static constexpr float FeedLineHeight = BroadcastSystem::LineSpacing;
+    static constexpr float FeedFontSize = 26.0f;
+    static constexpr float MarkerClearance = 36.0f;  // half a marker icon, and a little air
+
+    Ref<GameObject> coins, survivors, pause, turbo;
+    Ref<GameObject> tips, banner, warning, getItem, reloading;
+    Ref<GameObject> feed;
+
+    static HudZones ZonesFor(Vector2 virtualSize);
+    // Where the ray from the screen centre at `degrees` (counter-clockwise from up) meets the
+    // marker border or the first reserved zone in its way, in UI units from the centre.
+    static Vector2 MarkerPoint(const HudZones& zones, float degrees);
+
+    void LateUpdate() override;
+    // Places everything for the overlay's current size.
+    void Apply();
+
+private:
+    void Put(GameObject* obj, Vector2 uiPoint) const;
+    void LayOutFeed(const HudZones& z) const;
+};
+
+}  // namespace brim

@@ -1,0 +1,229 @@
+// The match HUD's zones from a tall portrait phone to a wide landscape one: controls, panels,
+// tips and feed never cover each other, and markers stay on the border clear of the controls.
+#include "game/hud/HudLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UiSpace.h"
+#include "engine/ui/Widget.h"
+#include "game/hud/BroadcastSystem.h"
+#include "game/match/GameManager.h"
+#include "game/match/MatchDriver.h"
+#include "game/menus/GamePlayingMenu.h"
+#include "tests/integration/HeadlessGame.h"
+
+namespace brim {
+namespace {
+
+bool Overlap(const UiRect& a, const UiRect& b) {
+    return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
+}
+
+std::string Str(const UiRect& r) {
+    return "[" + std::to_string(r.xMin) + "," + std::to_string(r.yMin) + " .. " + std::to_string(r.xMax) + "," +
+           std::to_string(r.yMax) + "]";
+}
+
+// Screens in pixels from 9:19.5 portrait to 19.5:9 landscape.
+const Vector2 kScreens[] = {{1080, 2340}, {720, 1280}, {800, 800}, {1280, 720}, {1920, 1080}, {2340, 1080}};
+
+Vector2 VirtualFor(Vector2 screen) {
+    UIRoot root;
+    root.minWidth = 720;
+    return root.VirtualSizeFor(screen);
+}
+
+TEST(HudZones, NothingCoversAnythingElseAtAnyAspect) {
+    for (const Vector2 screen : kScreens) {
+        const Vector2 v = VirtualFor(screen);
+        const HudZones z = HudLayout::ZonesFor(v);
+        const UiRect all[] = {z.coins, z.survivors, z.pause, z.turbo, z.tips, z.feed};
+        const char* names[] = {"coins", "survivors", "pause", "turbo", "tips", "feed"};
+        const UiRect view{-v.x / 2, -v.y / 2, v.x / 2, v.y / 2};
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_TRUE(view.Contains({all[i].xMin, all[i].yMin}) && view.Contains({all[i].xMax, all[i].yMax}))
+                << names[i] << " off a " << screen.x << "x" << screen.y << " screen: " << Str(all[i]);
+            for (int j = i + 1; j < 6; ++j)
+                EXPECT_FALSE(Overlap(all[i], all[j]))
+                    << names[i] << " " << Str(all[i]) << " covers " << names[j] << " " << Str(all[j]) << " at "
+                    << screen.x << "x" << screen.y;
+        }
+        // The car sits at the centre: the tips end above it.
+        EXPECT_GT(z.tips.yMin, 20.0f) << screen.x << "x" << screen.y;
+    }
+}
+
+TEST(HudZones, ThePortraitOverlayIsAsWideAsALandscapeOneIsTall) {
+    struct Case {
+        Vector2 screen, virtualSize;
+    };
+    for (const Case& c : {Case{{1280, 720}, {1280, 720}}, Case{{720, 1280}, {720, 1280}},
+                          Case{{1080, 2340}, {720, 1560}}, Case{{800, 800}, {720, 720}}}) {
+        const Vector2 v = VirtualFor(c.screen);
+        EXPECT_NEAR(v.x, c.virtualSize.x, 0.01f) << c.screen.x << "x" << c.screen.y;
+        EXPECT_NEAR(v.y, c.virtualSize.y, 0.01f) << c.screen.x << "x" << c.screen.y;
+    }
+}
+
+TEST(HudZones, MarkersRunAroundTheBorderAndStopShortOfTheControls) {
+    for (const Vector2 screen : kScreens) {
+        const HudZones z = HudLayout::ZonesFor(VirtualFor(screen));
+        for (int degrees = 1; degrees <= 360; ++degrees) {
+            const Vector2 p = HudLayout::MarkerPoint(z, static_cast<float>(degrees));
+            const UiRect& b = z.markerBounds;
+            EXPECT_TRUE(p.x >= b.xMin - 0.01f && p.x <= b.xMax + 0.01f && p.y >= b.yMin - 0.01f && p.y <= b.yMax + 0.01f)
+                << degrees;
+            for (const UiRect& r : z.Reserved()) {
+                const float c = HudLayout::MarkerClearance - 0.5f;
+                EXPECT_FALSE((UiRect{r.xMin - c, r.yMin - c, r.xMax + c, r.yMax + c}.Contains(p)))
+                    << degrees << " degrees puts a marker at " << p.x << "," << p.y << " in " << Str(r) << " at "
+                    << screen.x << "x" << screen.y;
+            }
+        }
+    }
+}
+
+// The drawn box of a widget in UI units: a label's text, else its rect.
+UiRect Drawn(const Widget& w) {
+    UiRect r = w.LocalRect();
+    if (const auto* label = dynamic_cast<const Label*>(&w)) {
+        const Vector2 t = label->TextSize();
+        const float cy = (r.yMin + r.yMax) * 0.5f;
+        const float x0 = label->alignment == TextAlign::Left    ? r.xMin
+                         : label->alignment == TextAlign::Right ? r.xMax - t.x
+                                                                : (r.xMin + r.xMax - t.x) * 0.5f;
+        r = {x0, cy - t.y * 0.5f, x0 + t.x, cy + t.y * 0.5f};
+    }
+    Vector2 c[4];
+    w.LocalToUI().Corners(r, c);
+    UiRect out{c[0].x, c[0].y, c[0].x, c[0].y};
+    for (const Vector2& p : c) {
+        out.xMin = std::min(out.xMin, p.x);
+        out.yMin = std::min(out.yMin, p.y);
+        out.xMax = std::max(out.xMax, p.x);
+        out.yMax = std::max(out.yMax, p.y);
+    }
+    return out;
+}
+
+// What of `obj` is on screen: the boxes of its shown widgets.
+void Shown(const GameObject& obj, std::vector<UiRect>& out) {
+    if (!obj.activeInHierarchy()) return;
+    if (const Widget* w = obj.GetComponent<Widget>()) {
+        if (!w->visible || !w->enabled()) return;
+        if (w->FinalAlpha() > 0.01f && w->size.x > 0 && w->size.y > 0) out.push_back(Drawn(*w));
+    }
+    for (const auto& child : obj.children()) Shown(*child, out);
+}
+
+class HudSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(game.loaded); }
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        for (double t = 0.0; t < seconds; t += testkit::HeadlessGame::kFrame) {
+            if (done()) return true;
+            game.Frame();
+        }
+        return done();
+    }
+    GameObject& Find(const char* name) {
+        GameObject* obj = scene.Find(name);
+        EXPECT_NE(obj, nullptr) << name;
+        return *obj;
+    }
+
+    testkit::HeadlessGame game{71};
+    Scene& scene = game.scene;
+    MatchDriver driver{scene};
+};
+
+// Every tip up at once with a full feed, on each screen: the drawn boxes of the HUD's pieces
+// keep apart, and the feed shows no more lines than its zone holds.
+TEST_F(HudSceneTest, EveryPieceOfTheHudKeepsToItsOwnZone) {
+    ASSERT_TRUE(RunUntil([&] { return scene.Find("StartGameButton") != nullptr; }, 30.0));
+    ASSERT_TRUE(driver.PressStart());
+    RunUntil([] { return false; }, 1.5);
+    GameManager& gm = game.manager();
+    UIRoot* root = scene.Get<UIRoot>();
+    ASSERT_NE(root, nullptr);
+    auto* feed = scene.FindWithTag("BroadcastSystem")->GetComponent<BroadcastSystem>();
+    for (const Vector2 screen : kScreens) {
+        root->SetScreenSizeOverride(screen);
+        gm.GetItem(GameItemType::Weapon, WeaponType::MachineGun);
+        gm.WeaponReloading();
+        gm.ShowWarning_LeaveThePoisonGas();
+        gm.gamePlayingMenu->GetMoney();
+        gm.gamePlayingMenu->ShowGameTarget();
+        for (int i = 0; i < 6; ++i)
+            feed->AddNewBroadcastMessage(GameBroadcastEventType::SupplyPlaneCrashedInACertainAreaALargeNumberOfScatteredSupplies, "");
+        game.Frame();
+        game.Frame();
+
+        struct Piece {
+            const char* name;
+            std::vector<UiRect> boxes;
+        };
+        std::vector<Piece> pieces;
+        for (const char* name : {"SurvivorCounter", "PauseButton", "Money", "TurboButton", "GameTarget",
+                                 "Warning_LeaveThePoisonGas", "Tips_GetItem", "Tips_Reloading", "BroadcastSystem"}) {
+            Piece p{name, {}};
+            Shown(Find(name), p.boxes);
+            EXPECT_FALSE(p.boxes.empty()) << name << " not shown at " << screen.x << "x" << screen.y;
+            pieces.push_back(p);
+        }
+        const Vector2 v = root->VirtualSize();
+        const UiRect view{-v.x / 2, -v.y / 2, v.x / 2, v.y / 2};
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            for (const UiRect& a : pieces[i].boxes)
+                EXPECT_TRUE(view.Contains({a.xMin, a.yMin}) && view.Contains({a.xMax, a.yMax}))
+                    << pieces[i].name << " runs off a " << screen.x << "x" << screen.y << " screen: " << Str(a);
+            for (std::size_t j = i + 1; j < pieces.size(); ++j)
+                for (const UiRect& a : pieces[i].boxes)
+                    for (const UiRect& b : pieces[j].boxes)
+                        EXPECT_FALSE(Overlap(a, b)) << pieces[i].name << " " << Str(a) << " covers " << pieces[j].name
+                                                    << " " << Str(b) << " at " << screen.x << "x" << screen.y;
+        }
+        int lines = 0;
+        for (const auto& line : feed->gameObject().children())
+            lines += line->activeSelf() && line->GetComponent<Label>()->visible ? 1 : 0;
+        EXPECT_EQ(lines, HudLayout::ZonesFor(v).feedLines) << screen.x << "x" << screen.y;
+    }
+}
+
+TEST_F(HudSceneTest, TheFeedAndMarkersLieUnderThePauseDimAndTheFeedLeavesWithTheMatch) {
+    ASSERT_TRUE(RunUntil([&] { return scene.Find("StartGameButton") != nullptr; }, 30.0));
+    ASSERT_TRUE(driver.PressStart());
+    RunUntil([] { return false; }, 1.0);
+    auto* feed = scene.FindWithTag("BroadcastSystem")->GetComponent<BroadcastSystem>();
+    feed->AddNewBroadcastMessage("line");
+    game.Frame();
+
+    // Drawn in child order: the HUD's layer comes before every screen.
+    const GameObject& ui = *scene.Get<UIRoot>()->gameObject().children().front();
+    EXPECT_EQ(ui.name, "MatchHud");
+    EXPECT_EQ(feed->gameObject().parent(), &ui);
+    EXPECT_EQ(scene.FindWithTag("FlagUIManager")->parent(), &ui);
+
+    game.manager().GamePause();
+    game.Frame();
+    EXPECT_TRUE(feed->gameObject().children().back()->GetComponent<Label>()->visible) << "dimmed, not gone";
+    game.manager().GameResume();
+
+    driver.PlayerCarDies();
+    ASSERT_TRUE(RunUntil([&] { return scene.Find("GameOverMenu") != nullptr; }, 5.0));
+    feed->AddNewBroadcastMessage("after the end");
+    game.Frame();
+    for (const auto& line : feed->gameObject().children())
+        EXPECT_FALSE(line->GetComponent<Label>()->visible) << line->GetComponent<Label>()->text;
+}
+
+}  // namespace
+}  // namespace brim
