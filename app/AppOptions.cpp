@@ -85,7 +85,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
     bool headless = false;
     bool autoplay = false;
-    std::string seed, frames, seconds, speed, dataDir, screenshot, at, scene;
+    std::string seed, frames, seconds, speed, dataDir, assets, screenshot, at, scene;
     app.add_flag("--headless", headless, "Run without a window or sound device");
     app.add_flag("--autoplay", autoplay,
                  "Play one match by itself, steering with touches, and stop at its result screen");
@@ -101,6 +101,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                                       "Directory for the save data (default $XDG_DATA_HOME/brimhaul, "
                                       "else $HOME/.local/share/brimhaul)")
                            ->type_name("DIR");
+    auto* assetsOpt = app.add_option("--assets", assets,
+                                     "Directory of the game's content (default $BRIMHAUL_ASSETS, else the one "
+                                     "installed or built beside the executable)")
+                          ->type_name("DIR");
     auto* screenshotOpt = app.add_option("--screenshot", screenshot,
                                          "Write a PNG of the frame at the --at game time, then quit")
                               ->type_name("FILE");
@@ -164,6 +168,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         o.dataDir = dataDir;
     } else {
         o.dataDir = DefaultDataDir();
+    }
+
+    if (assetsOpt->count() > 0) {
+        std::error_code ec;
+        if (assets.empty() || !std::filesystem::is_directory(assets, ec))
+            return UsageError("--assets: expected a directory, got " + Quoted(assets));
+        o.assetsDir = std::filesystem::path(assets);
     }
 
     if (screenshotOpt->count() > 0) {

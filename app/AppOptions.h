@@ -9,6 +9,8 @@ namespace brim {
 
 // Bad flags or values; shells and scripts tell this apart from a crash.
 inline constexpr int kUsageExitCode = 2;
+// Content the game cannot play without is missing or unusable.
+inline constexpr int kContentExitCode = 3;
 
 struct AppOptions {
     // No window and no sound device.
@@ -29,6 +31,8 @@ struct AppOptions {
     // Where the save data lives. Empty when no home directory could be found:
     // the run then keeps its data in memory only.
     std::filesystem::path dataDir;
+    // The game's content folder, when the command line names one.
+    std::optional<std::filesystem::path> assetsDir;
     // Write a PNG of the frame drawn at game time `screenshotAt` seconds, then quit.
     std::optional<std::filesystem::path> screenshot;
     double screenshotAt = 0.0;

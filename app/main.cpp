@@ -1,5 +1,6 @@
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/AssetsDir.h"
 #include "engine/platform/SqliteStore.h"
 #include "engine/render/Display.h"
 #include "engine/ui/Localization.h"
@@ -38,6 +40,21 @@ void InstallStopHandlers() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
+// The content folder for this run; false, having said why, when there is none.
+bool ChooseAssets(const brim::AppOptions& options) {
+    if (options.assetsDir) brim::AssetsDir::Use(options.assetsDir->string());
+    const std::string& root = brim::AssetsDir::Root();
+    std::error_code ec;
+    if (!root.empty() && std::filesystem::is_directory(root, ec)) return true;
+    if (root.empty()) {
+        std::cerr << "brimhaul: cannot find the game's content (looked in " << brim::AssetsDir::SearchedPlaces()
+                  << "); name its folder with --assets DIR or " << brim::AssetsDir::kEnvironment << "\n";
+    } else {
+        std::cerr << "brimhaul: " << brim::AssetsDir::kEnvironment << "=" << root << " is not a directory\n";
+    }
+    return false;
+}
+
 std::unique_ptr<brim::SqliteStore> OpenStore(const std::filesystem::path& dataDir) {
     if (dataDir.empty()) {
         brim::Log::Warning("no home directory to keep save data in; this run keeps it in memory only");
@@ -57,6 +74,7 @@ int main(int argc, char** argv) {
     std::cerr << parsed.err << std::flush;
     if (!parsed.options) return parsed.exitCode;
     const brim::AppOptions& options = *parsed.options;
+    if (!ChooseAssets(options)) return brim::kContentExitCode;
 
     // Before the store opens, so a stop request at any later point still flushes it.
     InstallStopHandlers();

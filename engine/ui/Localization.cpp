@@ -11,7 +11,7 @@
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/UiAssets.h"
+#include "engine/platform/AssetsDir.h"
 
 namespace brim {
 
@@ -64,7 +64,7 @@ const std::string& Localization::language() { return S().language; }
 
 std::vector<std::string> Localization::knownLanguages() { return S().order; }
 
-std::string Localization::DefaultDir() { return UiAssetsRoot() + "/i18n"; }
+std::string Localization::DefaultDir() { return AssetsDir::Root() + "/i18n"; }
 
 void Localization::Load(const std::string& dir) {
     State& s = S();

@@ -26,7 +26,7 @@ public:
     // Keeps the language across runs: takes the stored one now (if known) and writes changes.
     static void AttachStore(KeyValueStore* store);
     static std::vector<std::string> knownLanguages();
-    // i18n/ under UiAssetsRoot().
+    // i18n/ under AssetsDir::Root().
     static std::string DefaultDir();
 
     // Labels with a key sign in while enabled so a language change reaches them.

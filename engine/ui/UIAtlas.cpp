@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/UiAssets.h"
+#include "engine/platform/AssetsDir.h"
 
 namespace brim {
 
@@ -92,7 +92,7 @@ std::shared_ptr<UIAtlas> UIAtlas::Default() {
     DefaultSlot& slot = Slot();
     if (!slot.tried) {
         slot.tried = true;
-        const std::string base = UiAssetsRoot() + "/ui/atlas";
+        const std::string base = AssetsDir::Root() + "/ui/atlas";
         slot.atlas = Load(base + ".png", base + ".json");
     }
     return slot.atlas;

@@ -18,6 +18,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/platform/AssetsDir.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -170,9 +171,7 @@ std::shared_ptr<Texture> SpriteTexture(std::string_view name) {
 }
 }  // namespace
 
-std::string VehicleAssembly::DefaultAssetsRoot() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets").string();
-}
+std::string VehicleAssembly::DefaultAssetsRoot() { return AssetsDir::Root(); }
 
 std::optional<VehicleAssembly::CarModel> VehicleAssembly::Parse(std::string_view text) {
     auto rig = VehicleRig::Parse(text);

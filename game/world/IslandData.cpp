@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/AssetsDir.h"
+
 namespace brim {
 
 namespace {
@@ -55,10 +57,7 @@ IslandData::Template TemplateOf(const json& t) {
 }
 }  // namespace
 
-std::string IslandData::DefaultPath() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets/island/island.json")
-        .string();
-}
+std::string IslandData::DefaultPath() { return AssetsDir::Root() + "/island/island.json"; }
 
 std::optional<IslandData> IslandData::Load(const std::string& path) {
     std::ifstream in(path);

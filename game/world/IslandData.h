@@ -87,7 +87,7 @@ public:
 
     // Null when the file is missing or malformed.
     static std::optional<IslandData> Load(const std::string& path);
-    // The island shipped in the source tree.
+    // The island among the game's content.
     static std::string DefaultPath();
 };
 

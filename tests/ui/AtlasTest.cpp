@@ -5,7 +5,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UIAtlas.h"
-#include "engine/ui/UiAssets.h"
+#include "engine/platform/AssetsDir.h"
 #include "tests/core/CoreTestKit.h"
 #include "tests/support/TempDir.h"
 
@@ -33,7 +33,7 @@ const std::vector<std::string>& RequiredSprites() {
 }
 
 TEST(UIAtlas, HoldsEverySpriteTheGameNamesInsideThePicture) {
-    const std::string base = UiAssetsRoot() + "/ui/atlas";
+    const std::string base = AssetsDir::Root() + "/ui/atlas";
     const Image png = Image::ReadPng(base + ".png");
     ASSERT_FALSE(png.empty());
     EXPECT_LE(png.width, 1024);
@@ -59,7 +59,7 @@ TEST(UIAtlas, HoldsEverySpriteTheGameNamesInsideThePicture) {
 }
 
 TEST(UIAtlas, NoTwoSpritesOverlap) {
-    const std::string base = UiAssetsRoot() + "/ui/atlas";
+    const std::string base = AssetsDir::Root() + "/ui/atlas";
     auto atlas = UIAtlas::Load(base + ".png", base + ".json");
     ASSERT_TRUE(atlas);
     std::vector<std::pair<std::string, UIAtlas::Entry>> all(atlas->entries().begin(), atlas->entries().end());
