@@ -2,7 +2,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+// The browser's OpenAL (on Web Audio) has no extensions: no loopback capture there.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define BRIM_AL_LOOPBACK 1
+#endif
 
 namespace brim {
 
@@ -29,6 +33,10 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenSpeakers() {
 }
 
 std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenLoopback(int sampleRate) {
+#ifndef BRIM_AL_LOOPBACK
+    (void)sampleRate;
+    return nullptr;
+#else
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
@@ -55,6 +63,7 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenLoopback(int sampleRate) {
     out->MakeCurrent();
     alDistanceModel(AL_NONE);
     return out;
+#endif
 }
 
 OpenAlOutput::~OpenAlOutput() {
@@ -161,7 +170,9 @@ void OpenAlOutput::SetListener(const Vector3& position, const Vector3& forward, 
 
 void OpenAlOutput::Render(std::int16_t* out, int frames) {
     if (!render_ || frames <= 0) return;
+#ifdef BRIM_AL_LOOPBACK
     reinterpret_cast<LPALCRENDERSAMPLESSOFT>(render_)(Dev(device_), out, frames);
+#endif
 }
 
 }  // namespace brim

@@ -2,10 +2,10 @@
 
 #include <sqlite3.h>
 
-#include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -431,8 +431,7 @@ void SqliteStore::Write(std::string_view key, Value value) {
     if (it != cache_.end() && it->second.index() == value.index()) {
         // Bitwise for floats, so 0.0 vs -0.0 and NaN still get written.
         const bool same = std::holds_alternative<float>(value)
-                              ? std::bit_cast<std::uint32_t>(std::get<float>(value)) ==
-                                    std::bit_cast<std::uint32_t>(std::get<float>(it->second))
+                              ? std::memcmp(&std::get<float>(value), &std::get<float>(it->second), sizeof(float)) == 0
                               : value == it->second;
         if (same) return;  // games re-set the same prefs every frame
     }

@@ -14,8 +14,9 @@ const char* WeaponAudio::NameOf(Step step) {
 void WeaponAudio::Schedule(float _volume, std::initializer_list<std::pair<Step, double>> steps) {
     volume = _volume;
     if (volume == 0.0f) return;
-    for (const auto& [step, delay] : steps) {
-        Invoke(NameOf(step), delay, [this, step] {
+    for (const auto& entry : steps) {
+        const Step step = entry.first;
+        Invoke(NameOf(step), entry.second, [this, step] {
             switch (step) {
                 case Step::DryFire: PlayDryFire(); break;
                 case Step::ClipOut: PlayClipOut(); break;
