@@ -1,8 +1,8 @@
 // One frame of the island while the player's car crosses it at 80 m/s: tiles streamed in
 // and out around it, distance activation on their objects, the scatter ringing the car.
 // The car is moved by hand along a serpentine over every row of tiles, so the whole
-// island is crossed once per run. The baseline is an empty frame of a scene with only the
-// physics world and the camera rig, timed in the same process: read `vsEmptyFrame`.
+// island is crossed once per run. A tile coming into range must not cost a hitch: read
+// `worstVsMedian`, the worst frame over the median one, against a limit of 3.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -52,14 +52,14 @@ struct Rig {
     GameObject* car = nullptr;
     WorldAssembly::World world;
 
-    explicit Rig(bool island) {
+    Rig() {
         Random::Seed(42);
         scene.BuildScene("Bench", [&](Scene& s) {
             GameObject& rig = s.CreateObject("GameCamera");
             rig.SetTag("GameCamera");
             camera = &rig.AddComponent<GameCamera>();
             car = &s.CreateObject("PlayerCar");
-            if (island) WorldAssembly::Build(s, camera, world);
+            WorldAssembly::Build(s, camera, world);
         });
         camera->player = car;
     }
@@ -69,47 +69,36 @@ struct Rig {
     }
 };
 
-double EmptyFrameSeconds() {
-    Rig empty(false);
-    const auto path = Serpentine();
-    const int frames = 2000;
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) {
-        empty.Place(path[static_cast<std::size_t>(i) % path.size()]);
-        empty.scene.Tick(kFrame);
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / frames;
-}
-
 void BM_IslandCrossing(benchmark::State& state) {
-    const double empty = EmptyFrameSeconds();
-    Rig rig(true);
+    Rig rig;
     const auto path = Serpentine();
     // The reset's start: the birth column prepared at once, then the drive.
     rig.Place(path.front());
     rig.world.mapsManager->ShowMap(0, 0, nullptr);
     std::size_t frame = 0;
     std::size_t mostScattered = 0;
-    double worst = 0.0;
-    const auto t0 = std::chrono::steady_clock::now();
+    std::vector<double> frames;
     for (auto _ : state) {
         const auto f0 = std::chrono::steady_clock::now();
         rig.Place(path[frame % path.size()]);
         rig.scene.Tick(kFrame);
         // A tile coming into range builds its whole list in one frame: the spike to watch.
-        worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - f0).count());
+        frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - f0).count());
         mostScattered = std::max(mostScattered, rig.world.plantAndStoneCreater->transforms.size());
         ++frame;
     }
-    const double perFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
-                            static_cast<double>(std::max<std::size_t>(frame, 1));
+    std::sort(frames.begin(), frames.end());
+    const double median = frames.empty() ? 0.0 : frames[frames.size() / 2];
+    const double worst = frames.empty() ? 0.0 : frames.back();
     int built = 0;
     for (const Ref<Map>& m : rig.world.tiles) built += m->wasInstantiated ? 1 : 0;
-    state.counters["vsEmptyFrame"] = empty > 0.0 ? perFrame / empty : 0.0;
     state.counters["tilesBuilt"] = built;
-    state.counters["worstFrameVsEmpty"] = empty > 0.0 ? worst / empty : 0.0;
+    state.counters["medianFrameUs"] = median * 1e6;
+    state.counters["worstFrameUs"] = worst * 1e6;
+    state.counters["worstVsMedian"] = median > 0.0 ? worst / median : 0.0;
     state.counters["mostScattered"] = static_cast<double>(mostScattered);
     state.counters["objects"] = static_cast<double>(rig.scene.objectCount());
+    state.SetLabel(median > 0.0 && worst / median <= 3.0 ? "ok" : "FAIL: a frame over 3x the median");
 }
 // One run crosses the whole island once.
 BENCHMARK(BM_IslandCrossing)->Iterations(static_cast<benchmark::IterationCount>(Serpentine().size()))->Unit(benchmark::kMicrosecond);

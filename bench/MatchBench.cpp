@@ -1,13 +1,15 @@
-// A whole headless match on the real island with the autopilot at the wheel: how many
-// simulated seconds one wall second buys, and what a frame costs at the busiest moment
-// (most cars and projectiles alive). The baseline is a stand-by frame of the same scene
-// (map, player's car, no match), timed in the same run: read `busiestVsStandBy`.
+// A headless match on the real island with the autopilot at the wheel, over a fixed length
+// of match time: how many simulated seconds one wall second buys, what a car costs per
+// simulated second, and the worst frame against the median one (a hitch shows there). The
+// outside reference is raw Bullet (bench/RawBullet.h) stepping as many driving cars as the
+// match had on average for the same simulated time, in the same run: `vsRawBulletCars`.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <vector>
 
+#include "bench/RawBullet.h"
 #include "game/match/Autopilot.h"
 #include "game/match/GameManager.h"
 #include "game/match/GameResetSystem.h"
@@ -19,10 +21,12 @@ namespace {
 using namespace brim;
 using Clock = std::chrono::steady_clock;
 
-constexpr double kMatchLimit = 900.0;
-constexpr int kStandByFrames = 600;
+constexpr double kMatchSeconds = 45.0;
+// A frame may cost this many median frames at worst, and the match must run this much
+// faster than real time on one core.
+constexpr double kWorstLimit = 3.0;
+constexpr double kSpeedLimit = 150.0;
 
-// The game as the headless executable runs it, with timed frames and a head count.
 struct Match : testkit::HeadlessGame {
     using HeadlessGame::HeadlessGame;
     double TimedFrame() {
@@ -30,54 +34,59 @@ struct Match : testkit::HeadlessGame {
         Frame();
         return std::chrono::duration<double>(Clock::now() - t0).count();
     }
-    int Alive() const {
+    static int CarsAlive() {
         int n = 0;
         for (const auto& car : GameResetSystem::cars) n += car && !car->beDestroy ? 1 : 0;
-        for (const char* tag : {"Bullet", "Rocket", "Grenade"})
-            n += static_cast<int>(scene.FindGameObjectsWithTag(tag).size());
         return n;
     }
 };
 
+double RawBulletSecondsPerSimSecond(int cars, double simSeconds) {
+    benchkit::Layout layout(cars, 10);
+    benchkit::RawWorld raw(layout);
+    const int steps = static_cast<int>(simSeconds / benchkit::kStep);
+    const auto t0 = Clock::now();
+    for (int i = 0; i < steps; ++i) raw.Step();
+    return std::chrono::duration<double>(Clock::now() - t0).count() / simSeconds;
+}
+
 void BM_HeadlessMatch(benchmark::State& state) {
-    double standBy = 0.0, busiest = 0.0, simPerWall = 0.0, matchSeconds = 0.0;
-    int mostAlive = 0;
+    std::vector<double> frames;
+    double wall = 0.0, simulated = 0.0, carSeconds = 0.0;
     for (auto _ : state) {
         Match m(7);
-        // Stand-by with the map built and the player's car waiting: the baseline.
-        while (GameManager::gameState == GameState::StandBy && !m.scene.Find("StartGameButton")) m.TimedFrame();
-        double standByTotal = 0.0;
-        for (int i = 0; i < kStandByFrames; ++i) standByTotal += m.TimedFrame();
-        standBy = standByTotal / kStandByFrames;
-
         Ref<Autopilot> autopilot = &m.AddAutopilot();
-        std::vector<std::pair<int, double>> frames;  // (cars and projectiles alive, frame time)
-        double wall = 0.0, simulated = 0.0;
-        while (!autopilot->finished() && simulated < kMatchLimit) {
+        while (GameManager::gameState != GameState::Start && !autopilot->finished()) m.Frame();
+        frames.clear();
+        wall = simulated = carSeconds = 0.0;
+        while (simulated < kMatchSeconds && GameManager::gameState == GameState::Start) {
             const double t = m.TimedFrame();
+            frames.push_back(t);
             wall += t;
             simulated += testkit::HeadlessGame::kFrame;
-            if (GameManager::gameState == GameState::Start) frames.emplace_back(m.Alive(), t);
+            carSeconds += Match::CarsAlive() * testkit::HeadlessGame::kFrame;
         }
-        matchSeconds = simulated;
-        simPerWall = wall > 0.0 ? simulated / wall : 0.0;
-        // The busiest moment: the frames at the highest head count, averaged against noise.
-        for (const auto& f : frames) mostAlive = std::max(mostAlive, f.first);
-        double sum = 0.0;
-        int count = 0;
-        for (const auto& f : frames)
-            if (f.first >= mostAlive * 9 / 10) {
-                sum += f.second;
-                ++count;
-            }
-        busiest = count > 0 ? sum / count : 0.0;
     }
-    state.counters["simSecondsPerWallSecond"] = simPerWall;
-    state.counters["standByFrameUs"] = standBy * 1e6;
-    state.counters["busiestFrameUs"] = busiest * 1e6;
-    state.counters["busiestVsStandBy"] = standBy > 0.0 ? busiest / standBy : 0.0;
-    state.counters["mostAlive"] = mostAlive;
-    state.counters["matchSimSeconds"] = matchSeconds;
+    if (frames.empty() || simulated <= 0.0) {
+        state.SkipWithError("the match never started");
+        return;
+    }
+    std::vector<double> sorted = frames;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2], worst = sorted.back();
+    const double cars = carSeconds / simulated;
+    const double raw = RawBulletSecondsPerSimSecond(std::max(1, static_cast<int>(cars + 0.5)), 5.0);
+    const double speed = simulated / wall;
+    state.counters["carsAlive"] = cars;
+    state.counters["matchSimSeconds"] = simulated;
+    state.counters["simSecondsPerWallSecond"] = speed;
+    state.counters["msPerCarPerSimSecond"] = cars > 0 ? wall / simulated / cars * 1e3 : 0.0;
+    state.counters["medianFrameUs"] = median * 1e6;
+    state.counters["worstFrameUs"] = worst * 1e6;
+    state.counters["worstVsMedian"] = median > 0 ? worst / median : 0.0;
+    state.counters["vsRawBulletCars"] = raw > 0 ? wall / simulated / raw : 0.0;
+    const bool ok = median > 0 && worst / median <= kWorstLimit && speed >= kSpeedLimit;
+    state.SetLabel(ok ? "ok" : "FAIL: a hitch over 3x the median frame, or under 150x real time");
 }
 BENCHMARK(BM_HeadlessMatch)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 // Cost of the 2D overlay per frame: 500 labels and 500 sprites laid out and turned into the
-// draw list (what the GL pass uploads), headless. Reported against a frame of the same
-// scene with an empty UI root, measured in the same run.
+// draw list (what the GL pass uploads), headless. The reference is the bare emission of the
+// same quads (corners, texture coordinates and colours already known) into a draw list, in
+// the same run: `vsBareQuads` is what layout, text and batching add on top.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -54,16 +55,27 @@ struct Hud {
     UiDrawList list;
 };
 
-double EmptyFrameSeconds() {
-    Hud empty(0);
-    double total = 0;
+// The quads of `from` written again one by one, as a UI with nothing to lay out would.
+double BareQuadsSeconds(const UiDrawList& from) {
+    UiDrawList to;
+    const auto& v = from.vertices();
     const int frames = 2000;
-    for (int i = 0; i < frames; ++i) total += empty.Frame();
-    return total / frames;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int f = 0; f < frames; ++f) {
+        to.Clear(from.virtualSize());
+        for (const UiDrawList::Batch& b : from.batches())
+            for (std::uint32_t q = b.firstIndex / 6; q < (b.firstIndex + b.indexCount) / 6; ++q) {
+                const UiDrawList::Vertex* c = &v[q * 4];
+                const Vector2 corners[4] = {{c[0].x, c[0].y}, {c[1].x, c[1].y}, {c[2].x, c[2].y}, {c[3].x, c[3].y}};
+                const Color colour{c[0].r / 255.0f, c[0].g / 255.0f, c[0].b / 255.0f, c[0].a / 255.0f};
+                to.AddQuad(b.keepAlive, corners, {c[0].u, c[0].v}, {c[2].u, c[2].v}, colour, b.clip);
+            }
+        benchmark::DoNotOptimize(to.quadCount());
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / frames;
 }
 
 void BM_Ui500Labels500Sprites(benchmark::State& state) {
-    const double empty = EmptyFrameSeconds();
     Hud hud(500);
     hud.Frame();  // the glyphs are rasterised once, on the first frame
     double total = 0;
@@ -73,7 +85,8 @@ void BM_Ui500Labels500Sprites(benchmark::State& state) {
         ++frames;
     }
     const double perFrame = total / static_cast<double>(std::max(frames, 1L));
-    state.counters["vsEmptyFrame"] = empty > 0 ? perFrame / empty : 0.0;
+    const double bare = BareQuadsSeconds(hud.list);
+    state.counters["vsBareQuads"] = bare > 0 ? perFrame / bare : 0.0;
     state.counters["quads"] = static_cast<double>(hud.list.quadCount());
     state.counters["batches"] = static_cast<double>(hud.list.batches().size());
 }

@@ -23,13 +23,16 @@ class HeadlessGame {
 public:
     static constexpr double kFrame = 1.0 / 60.0;
 
-    explicit HeadlessGame(std::uint64_t seed) {
+    // `mode` other than Headless draws the game with GL ES (the view benchmark).
+    explicit HeadlessGame(std::uint64_t seed, DisplayOptions::Mode mode = DisplayOptions::Mode::Headless) {
         Random::Seed(seed);
         GameManager::gameState = GameState::StandBy;
         PlayerInformation::ForgetLoadedDatas();
         scene.Provide<KeyValueStore>(store.get());
         DisplayOptions options;
-        options.mode = DisplayOptions::Mode::Headless;
+        options.mode = mode;
+        options.window.vsync = false;
+        options.window.resizable = false;
         screen = Display::Open(scene, options);
         GameScene::Register(scene);
         loaded = screen && scene.LoadScene(GameScene::Name);
