@@ -149,6 +149,7 @@ void RegisterPool(Scene& scene, std::size_t slot, GameObjectPool& pool, Ref<Game
 
 struct Clips {
     AudioClip crash, dryFire, clipOut, clipIn, slidePull, slideRelease, chain, getItem;
+    AudioClip blast;  // a rocket's or grenade's burst; bullets keep the knock of `crash`
 };
 
 Clips LoadClips(const std::string& root) {
@@ -156,7 +157,8 @@ Clips LoadClips(const std::string& root) {
     return {AudioClip::Load(dir + "Crash.wav"),     AudioClip::Load(dir + "DryFire.wav"),
             AudioClip::Load(dir + "ClipOut.wav"),   AudioClip::Load(dir + "ClipIn.wav"),
             AudioClip::Load(dir + "SlidePull.wav"), AudioClip::Load(dir + "SlideRelease.wav"),
-            AudioClip::Load(dir + "Chain.wav"),     AudioClip::Load(dir + "GetItem.wav")};
+            AudioClip::Load(dir + "Chain.wav"),     AudioClip::Load(dir + "GetItem.wav"),
+            AudioClip::Load(dir + "Blast.wav")};
 }
 
 GameObject& BuildWeaponFrom(Scene& scene, const CombatAssembly::WeaponData& w, GameObject* parent, const Clips& clips,
@@ -239,6 +241,7 @@ GameObject& BuildBullet(Scene& scene, const CombatAssembly::ProjectileData& d, c
 GameObject& BuildRocket(Scene& scene, const CombatAssembly::ProjectileData& d, const Clips& clips, GameObject& blast) {
     using Shape = CombatAssembly::Piece::Shape;
     auto& rocket = FlyingProjectile<Rocket>(scene, "Rocket", 0.3f, 1.0f, d, clips);
+    rocket.crashSound = clips.blast;
     rocket.areaDamage = &blast;
     GameObject& root = rocket.gameObject();
     AddModel(scene, root,
@@ -260,7 +263,7 @@ GameObject& BuildGrenade(Scene& scene, const CombatAssembly::ProjectileData& d, 
     auto& grenade = root.AddComponent<Grenade>();
     grenade.moveSpeed = d.moveSpeed;
     grenade.duration = d.duration;
-    grenade.crashSound = clips.crash;
+    grenade.crashSound = clips.blast;
     grenade.areaDamage = &blast;
     grenade.whiteTexture1 = Texture::Solid(255, 255, 255);
     GameObject& model = scene.CreateObject("Model", &root);

@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
-"""Makes every sound clip of Brimhaul into assets/sounds/ and writes its manifest.
+"""Makes Brimhaul's sound effects and voice lines into assets/sounds/ and its manifest.
 
-We have no sound designer: effects and music are synthesised here (plain Python for the
-waveforms, sox for filtering, loudness and Ogg encoding), the driver's voice is espeak-ng.
-Everything is seeded, so a rerun gives the same waveforms. Needs the Debian packages sox
-and espeak-ng (scripts/bootstrap installs them).
+We have no sound designer: effects are synthesised here (plain Python for the waveforms,
+sox for filtering and Ogg encoding), the driver's voice is espeak-ng, and every clip is
+fitted to its group's loudness target (levels.py). Everything is seeded, so a rerun gives
+the same waveforms. Needs the Debian packages sox and espeak-ng (scripts/bootstrap installs
+them). The music comes from make_music.py.
 
     tools/sounds/make_sounds.py [--out DIR]
 """
 import argparse
-import json
 import math
 import os
 import random
@@ -19,6 +19,9 @@ import sys
 import tempfile
 import wave
 from array import array
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import levels  # noqa: E402
 
 RATE = 22050
 TAU = 2.0 * math.pi
@@ -33,46 +36,31 @@ def note(name):
 
 
 class Track:
-    """A mono or stereo float buffer that notes are mixed into. `wrap` folds tails past the
-    end back to the start, so music loops without a seam."""
+    """A mono float buffer that the parts of a clip are mixed into."""
 
-    def __init__(self, seconds, channels=1, wrap=False):
+    def __init__(self, seconds):
         self.n = int(round(seconds * RATE))
-        self.channels = channels
-        self.wrap = wrap
-        self.data = [array("d", bytes(8 * self.n)) for _ in range(channels)]
+        self.data = array("d", bytes(8 * self.n))
 
-    def add(self, start, samples, pan=0.0, gain=1.0):
+    def add(self, start, samples, gain=1.0):
         i0 = int(round(start * RATE))
-        gains = [gain] if self.channels == 1 else [gain * math.cos((pan + 1) * math.pi / 4),
-                                                    gain * math.sin((pan + 1) * math.pi / 4)]
-        for ch, g in enumerate(gains):
-            buf = self.data[ch]
-            for k, s in enumerate(samples):
-                i = i0 + k
-                if i >= self.n:
-                    if not self.wrap:
-                        break
-                    i %= self.n
-                buf[i] += s * g
+        buf = self.data
+        for k, s in enumerate(samples[:max(0, self.n - i0)]):
+            buf[i0 + k] += s * gain
 
     def tiled(self, times):
         """The buffer repeated: filtering three copies and keeping the middle one leaves a
         loop whose end runs straight into its start."""
-        t = Track(self.n * times / RATE, self.channels)
-        for ch in range(self.channels):
-            t.data[ch] = self.data[ch] * times
+        t = Track(self.n * times / RATE)
+        t.data = self.data * times
         return t
 
     def write(self, path):
-        peak = max(max(abs(x) for x in b) for b in self.data) or 1.0
+        peak = max(abs(x) for x in self.data) or 1.0
         scale = 0.89 * 32767.0 / peak
-        pcm = array("h", bytes(2 * self.n * self.channels))
-        for ch, b in enumerate(self.data):
-            for i, x in enumerate(b):
-                pcm[i * self.channels + ch] = int(x * scale)
+        pcm = array("h", (int(x * scale) for x in self.data))
         with wave.open(path, "wb") as w:
-            w.setnchannels(self.channels)
+            w.setnchannels(1)
             w.setsampwidth(2)
             w.setframerate(RATE)
             w.writeframes(pcm.tobytes())
@@ -143,130 +131,170 @@ def noise(seconds, seed, attack=0.001, release=0.02, decay=None, lowpass=None, h
 
 # ------------------------------------------------------------------ effects
 
+def saturated(samples, k):
+    """Soft clipping: the bark of a gun and the crunch of a blast, with the level kept."""
+    norm = math.tanh(k)
+    return array("d", (math.tanh(k * x) / norm for x in samples))
+
+
+def crackle(seconds, seed, count, tau, lowpass=6000, highpass=1500):
+    """Sparse debris clicks, denser at the start and dying away with time constant tau."""
+    rng = random.Random(seed)
+    out = []
+    for i in range(count):
+        at = -tau * math.log(1.0 - rng.random() * (1.0 - math.exp(-seconds * 0.9 / tau)))
+        gain = math.exp(-at / tau) * rng.uniform(0.3, 1.0)
+        out.append((at, noise(rng.uniform(0.004, 0.012), seed * 1000 + i, decay=5, lowpass=lowpass,
+                              highpass=highpass), gain))
+    return out
+
+
+def gunshot(seed, seconds, crack, body_tau, thump, thump_gain, tail_tau, tail_lowpass, ring=()):
+    """A shot is four layers: the muzzle crack (a few ms of broadband noise), the body (noise
+    in the gun's band dying within tens of ms), the low thump of the charge, and the tail the
+    surroundings throw back. Calibre is mostly body length, thump pitch and tail length."""
+    lp, hp = crack
+    parts = [(0, noise(0.012, seed, 0.0003, 0.004, decay=3, lowpass=min(10000, lp * 1.6), highpass=hp), 1.0),
+             (0.001, noise(seconds, seed + 1, 0.0008, 0.02, decay=seconds / body_tau, lowpass=lp, highpass=hp * 0.5), 0.9),
+             (0, tone(thump, min(seconds, 0.3), "sine", 0.001, 0.04, decay=min(seconds, 0.3) / (body_tau * 1.5),
+                      sweep_to=thump * 0.45), thump_gain),
+             (0.006, noise(seconds, seed + 2, 0.01, seconds * 0.3, decay=seconds / tail_tau, lowpass=tail_lowpass,
+                           highpass=90), 0.3)]
+    parts += [(0.002, tone(f, 0.2, "sine", 0.0005, 0.05, decay=7), 0.07) for f in ring]
+    return parts
+
+
+def explosion(seed, seconds, depth):
+    """Crack, a falling sub-bass boom, a long low rumble and debris: weight is the low end."""
+    return ([(0, noise(0.03, seed, 0.0005, 0.01, decay=4, lowpass=9000, highpass=600), 0.7),
+             (0, tone(depth * 1.8, 1.0, "sine", 0.002, 0.3, decay=4.5, sweep_to=depth * 0.75), 1.5),
+             (0, tone(depth, 1.4, "sine", 0.02, 0.5, decay=3.5), 0.6),
+             (0.005, noise(seconds, seed + 1, 0.004, seconds * 0.4, decay=5.5, lowpass=450), 1.6),
+             (0.01, noise(seconds * 0.6, seed + 2, 0.003, 0.3, decay=6, lowpass=2600, highpass=250), 0.55)]
+            + [(0.08 + at, s, g * 0.25) for at, s, g in crackle(seconds - 0.2, seed + 3, 40, 0.45)])
+
+
 def fx_clips():
-    """name -> (Track, sox effects). Short mono clips, kept as WAV."""
+    """name -> (Track, sox effects, loops, loudness group). Short mono clips, kept as WAV."""
     clips = {}
 
-    def clip(name, seconds, parts, sox_fx=(), loop=False):
+    def clip(name, seconds, parts, sox_fx=(), loop=False, group="car", drive=0.0):
         t = Track(seconds)
         for start, samples, gain in parts:
             t.add(start, samples, gain=gain)
-        clips[name] = (t, list(sox_fx), loop)
+        if drive:
+            t.data = saturated(t.data, drive)
+        clips[name] = (t, list(sox_fx), loop, group)
 
-    # Loops hold whole cycles of every tone, so they repeat without a seam; the 27 Hz
-    # against 55 Hz gives the idle its slow wobble.
-    clip("CarEngine", 1.0, [(0, tone(55, 1.0, "saw", 0.0, 0.0), 1.0), (0, tone(110, 1.0, "square", 0.0, 0.0), 0.3),
-                            (0, tone(27, 1.0, "sine", 0.0, 0.0), 0.6)], ["lowpass", "700"], loop=True)
-    clip("CarEngineStart", 1.3, [(0, tone(30, 1.3, "saw", 0.05, 0.3, sweep_to=70), 1.0),
-                                 (0, noise(0.4, 1, decay=4, lowpass=800), 0.6)], ["lowpass", "900"])
-    clip("CarExplosion", 1.8, [(0, noise(1.8, 2, decay=5, lowpass=900), 1.0),
-                               (0, tone(70, 0.8, "sine", 0.002, 0.1, decay=4, sweep_to=30), 1.2)], ["reverb", "40"])
+    # Loops hold whole cycles of every tone, so they repeat without a seam. The engine is a
+    # four-stroke idle: firing at 38 Hz with its harmonics, the half order at 19 Hz for the
+    # unevenness of the cylinders, and intake noise.
+    engine = [(0, tone(38 * h, 1.0, "sine", 0.0, 0.0), g) for h, g in
+              ((1, 1.0), (2, 0.55), (3, 0.4), (4, 0.22), (5, 0.15), (6, 0.08))]
+    engine += [(0, tone(19, 1.0, "sine", 0.0, 0.0), 0.45), (0, tone(57, 1.0, "saw", 0.0, 0.0), 0.12),
+               (0, noise(1.0, 1, 0.0, 0.0, lowpass=600, highpass=120), 0.35)]
+    clip("CarEngine", 1.0, engine, ["lowpass", "900", "bass", "+3"], loop=True, drive=1.5)
+    clip("CarEngineStart", 1.4, [(0, tone(9, 0.5, "square", 0.01, 0.05), 0.25),  # the starter's cranking
+                                 (0, noise(0.5, 2, 0.01, 0.05, lowpass=1500, highpass=200), 0.35),
+                                 (0.45, tone(24, 0.95, "saw", 0.02, 0.3, sweep_to=44), 1.0),
+                                 (0.45, tone(48, 0.95, "sine", 0.02, 0.3, sweep_to=88), 0.6),
+                                 (0.45, noise(0.5, 3, 0.005, 0.3, decay=3, lowpass=900), 0.5)],
+         ["lowpass", "1000"], drive=1.5)
+    clip("CarExplosion", 2.4, explosion(4, 2.4, 34) + [(0.12 + 0.17 * i, tone(f, 0.3, "soft", 0.001, 0.1, decay=6), 0.08)
+                                                        for i, f in enumerate([410, 655, 530, 880])],
+         ["reverb", "45", "60", "100", "100", "30"], group="blast", drive=2.0)
+    # Rockets and grenades burst with this; a tighter blast than a car's fuel tank.
+    clip("Blast", 1.8, explosion(5, 1.8, 42), ["reverb", "35", "50", "80", "100", "20"], group="blast", drive=2.2)
+
     shots = {
-        "Fire_Pistol": (0.22, 3000, 300, 9, 180),
-        "Fire_AK47": (0.16, 5000, 400, 10, 160),
-        "Fire_MachineGun": (0.12, 4000, 350, 10, 140),
-        "Fire_Shotgun": (0.45, 2200, 150, 7, 110),
-        "Fire_TankGun": (1.0, 900, 40, 5, 60),
+        # name: (seconds, (body lowpass, highpass), body tau, thump Hz, thump gain, tail tau, tail lowpass, ring)
+        "Fire_Pistol": (0.35, (6500, 900), 0.018, 210, 0.5, 0.08, 3000, ()),
+        "Fire_AK47": (0.32, (4500, 600), 0.03, 130, 0.8, 0.09, 2200, (2350, 3170)),
+        "Fire_MachineGun": (0.2, (3200, 250), 0.022, 95, 1.0, 0.05, 1600, ()),
+        "Fire_Shotgun": (0.8, (3800, 120), 0.07, 75, 1.3, 0.22, 1800, ()),
+        "Fire_TankGun": (2.0, (1600, 40), 0.14, 44, 1.8, 0.55, 700, ()),
     }
-    for seed, (name, (sec, lp, hp, dec, thump)) in enumerate(shots.items(), start=10):
-        clip(name, sec, [(0, noise(sec, seed, decay=dec, lowpass=lp, highpass=hp), 1.0),
-                         (0, tone(thump, sec * 0.6, "sine", 0.001, 0.02, decay=6, sweep_to=thump / 2), 0.8)])
-    clip("Fire_RPG", 0.9, [(0, noise(0.9, 20, 0.05, 0.4, lowpass=1500), 1.0),
-                           (0, tone(120, 0.9, "saw", 0.05, 0.4, sweep_to=60), 0.25)])
-    clip("Fire_Grenade", 0.35, [(0, noise(0.35, 21, 0.1, 0.15, lowpass=1200, highpass=300), 1.0)])
+    drives = {"Fire_Pistol": 1.5, "Fire_AK47": 3.0, "Fire_MachineGun": 2.0, "Fire_Shotgun": 2.5, "Fire_TankGun": 2.5}
+    for seed, (name, (sec, band, tau, thump, tg, tail, tail_lp, ring)) in enumerate(shots.items(), start=10):
+        fx = ["reverb", "30", "50", "60", "100", "10"] if name in ("Fire_Shotgun", "Fire_TankGun") else []
+        group = "heavy" if name in ("Fire_Shotgun", "Fire_TankGun") else "weapon"
+        clip(name, sec, gunshot(seed, sec, band, tau, thump, tg, tail, tail_lp, ring), fx, group=group,
+             drive=drives[name])
+    # The rocket: a hollow launch thump, then the motor's hiss rushing away.
+    clip("Fire_RPG", 1.1, [(0, tone(95, 0.25, "sine", 0.001, 0.05, decay=5, sweep_to=55), 1.2),
+                           (0, noise(0.05, 20, 0.0005, 0.02, decay=4, lowpass=5000, highpass=400), 0.8),
+                           (0.03, noise(1.05, 21, 0.08, 0.6, lowpass=4500, highpass=900), 0.7),
+                           (0.03, tone(300, 1.05, "saw", 0.1, 0.6, sweep_to=140), 0.1)],
+         ["equalizer", "2500", "1.2q", "+4"], group="heavy", drive=1.5)
+    # The grenade throw: an arm's swish and the spoon flying off.
+    clip("Fire_Grenade", 0.45, [(0, noise(0.3, 22, 0.12, 0.15, lowpass=2500, highpass=500), 0.9),
+                                (0.05, tone(3600, 0.12, "sine", 0.0005, 0.05, decay=6), 0.25),
+                                (0.07, tone(5100, 0.1, "sine", 0.0005, 0.05, decay=7), 0.15)],
+         ["equalizer", "1200", "1q", "+4"], group="weapon")
 
     def click(seed, lp=6000, hp=1500, sec=0.03):
         return noise(sec, seed, decay=8, lowpass=lp, highpass=hp)
 
-    clip("DryFire", 0.12, [(0, click(30), 1.0), (0, tone(2400, 0.05, "square", 0.0005, 0.01, decay=8), 0.3)])
-    clip("ClipOut", 0.3, [(0, click(31, 4000, 800), 1.0), (0.1, click(32, 2500, 400, 0.06), 0.8)])
+    mech = "mechanical"
+    clip("DryFire", 0.12, [(0, click(30), 1.0), (0, tone(2400, 0.05, "square", 0.0005, 0.01, decay=8), 0.3)], group=mech)
+    clip("ClipOut", 0.3, [(0, click(31, 4000, 800), 1.0), (0.1, click(32, 2500, 400, 0.06), 0.8)], group=mech)
     clip("ClipIn", 0.3, [(0, click(33, 3000, 500, 0.05), 0.8), (0.12, click(34, 5000, 900), 1.0),
-                         (0.12, tone(300, 0.08, "sine", 0.001, 0.02, decay=6), 0.5)])
+                         (0.12, tone(300, 0.08, "sine", 0.001, 0.02, decay=6), 0.5)], group=mech)
     clip("SlidePull", 0.3, [(0, noise(0.2, 35, 0.02, 0.05, lowpass=5000, highpass=2000), 0.6),
-                            (0.2, click(36), 1.0)])
-    clip("SlideRelease", 0.2, [(0, click(37, 7000, 2000, 0.04), 1.0), (0.02, tone(1800, 0.12, "soft", 0.001, 0.05, decay=6), 0.3)])
+                            (0.2, click(36), 1.0)], group=mech)
+    clip("SlideRelease", 0.2, [(0, click(37, 7000, 2000, 0.04), 1.0),
+                               (0.02, tone(1800, 0.12, "soft", 0.001, 0.05, decay=6), 0.3)], group=mech)
     clip("Chain", 0.7, [(i * 0.11, tone(f, 0.15, "soft", 0.001, 0.05, decay=7), 0.6)
-                        for i, f in enumerate([2100, 2600, 1900, 2800, 2300, 2500])])
+                        for i, f in enumerate([2100, 2600, 1900, 2800, 2300, 2500])], group=mech)
+    clip("BrakeSqueal", 0.8, [(0, tone(2900, 0.8, "triangle", 0.03, 0.25, vibrato=9), 0.6),
+                              (0, noise(0.8, 44, 0.03, 0.3, lowpass=6000, highpass=2500), 0.2)], group=mech)
 
     def melody(notes, step, kind="soft", length=None, decay=4, gain=0.6):
         return [(i * step, tone(note(n), length or step * 1.8, kind, 0.004, 0.05, decay=decay), gain)
                 for i, n in enumerate(notes)]
 
-    clip("GetItem", 0.5, melody(["C5", "E5", "G5"], 0.08))
-    clip("GetWeapon", 0.5, melody(["G4", "D5"], 0.1, "square", decay=5, gain=0.35) + [(0, click(40, 4000, 600, 0.05), 0.8)])
+    def sparkle(seed, at, count, seconds):
+        rng = random.Random(seed)
+        return [(at + rng.uniform(0, seconds), tone(rng.uniform(4500, 7500), 0.06, "sine", 0.001, 0.03, decay=5), 0.12)
+                for _ in range(count)]
+
+    # Pickups are bright and quick: bells high up, so they cut through engine and gunfire.
+    clip("GetItem", 0.6, melody(["C6", "E6", "G6", "C7"], 0.06, length=0.3, decay=5, gain=0.5) + sparkle(40, 0.1, 8, 0.35),
+         group="pickup")
+    clip("GetWeapon", 0.55, [(0, click(41, 4500, 700, 0.04), 0.9), (0.08, click(42, 6000, 1200, 0.03), 1.0)]
+         + [(0.12 + 0.09 * i, tone(note(n), 0.3, "square", 0.003, 0.1, decay=5), 0.22) for i, n in enumerate(["G5", "D6"])]
+         + [(0.12 + 0.09 * i, tone(note(n) * 2, 0.3, "sine", 0.003, 0.1, decay=6), 0.15) for i, n in enumerate(["G5", "D6"])],
+         group="pickup")
+    clip("Coin", 0.5, [(0, tone(note("B5"), 0.08, "square", 0.002, 0.01), 0.28),
+                       (0.075, tone(note("E6"), 0.42, "square", 0.002, 0.15, decay=4), 0.28),
+                       (0.075, tone(note("E7"), 0.35, "sine", 0.002, 0.1, decay=6), 0.2)] + sparkle(43, 0.1, 5, 0.25),
+         ["highpass", "300"], group="pickup")
+    clip("Tick", 0.06, [(0, tone(1500, 0.04, "sine", 0.0005, 0.01, decay=6), 1.0)], group="pickup")
+    clip("MarkerPop", 0.12, [(0, tone(500, 0.1, "sine", 0.001, 0.03, sweep_to=1400), 0.8)], group="pickup")
+
     clip("BeenPoison", 0.35, [(0, tone(180, 0.35, "saw", 0.01, 0.1, sweep_to=120, vibrato=12), 0.8),
-                              (0, noise(0.3, 41, 0.02, 0.1, lowpass=700), 0.4)])
-    clip("FellIntoWater", 1.0, [(0, noise(1.0, 42, 0.005, 0.4, decay=4, lowpass=2500, highpass=200), 1.0),
+                              (0, noise(0.3, 45, 0.02, 0.1, lowpass=700), 0.4)])
+    clip("FellIntoWater", 1.0, [(0, noise(1.0, 46, 0.005, 0.4, decay=4, lowpass=2500, highpass=200), 1.0),
                                 (0, tone(90, 0.4, "sine", 0.002, 0.1, decay=4, sweep_to=40), 0.7)])
-    rng = random.Random(43)
-    clip("Bubbling", 1.5, [(rng.uniform(0, 1.35), tone(rng.uniform(300, 700), 0.08, "sine", 0.002, 0.02, sweep_to=rng.uniform(800, 1400)), 0.5)
-                           for _ in range(14)])
-    clip("BrakeSqueal", 0.8, [(0, tone(2900, 0.8, "triangle", 0.03, 0.25, vibrato=9), 0.6),
-                              (0, noise(0.8, 44, 0.03, 0.3, lowpass=6000, highpass=2500), 0.2)])
-    clip("TurboStart", 0.7, [(0, noise(0.7, 45, 0.01, 0.3, lowpass=3000, highpass=400), 0.8),
+    rng = random.Random(47)
+    clip("Bubbling", 1.5, [(rng.uniform(0, 1.35), tone(rng.uniform(300, 700), 0.08, "sine", 0.002, 0.02,
+                                                       sweep_to=rng.uniform(800, 1400)), 0.5) for _ in range(14)])
+    clip("TurboStart", 0.7, [(0, noise(0.7, 48, 0.01, 0.3, lowpass=3000, highpass=400), 0.8),
                              (0, tone(200, 0.7, "saw", 0.01, 0.3, sweep_to=800), 0.3)])
-    clip("TurboLoop", 1.0, [(0, noise(1.0, 46, 0.0, 0.0, lowpass=2500, highpass=500), 0.6),
+    clip("TurboLoop", 1.0, [(0, noise(1.0, 49, 0.0, 0.0, lowpass=2500, highpass=500), 0.6),
                             (0, tone(400, 1.0, "saw", 0.0, 0.0), 0.15), (0, tone(50, 1.0, "sine", 0.0, 0.0), 0.3)],
          loop=True)
-    clip("Coin", 0.45, melody(["B5", "E6"], 0.07, "square", length=0.35, decay=5, gain=0.3))
-    clip("Tick", 0.06, [(0, tone(1500, 0.04, "sine", 0.0005, 0.01, decay=6), 1.0)])
+    clip("Crash", 0.25, [(0, noise(0.2, 50, decay=7, lowpass=1800, highpass=80), 1.0),
+                         (0, tone(140, 0.18, "sine", 0.001, 0.04, decay=6, sweep_to=90), 0.7),
+                         (0.01, tone(820, 0.15, "soft", 0.001, 0.05, decay=7), 0.1)], group="impact")
+
+    jingle = "jingle"
     clip("Fanfare", 1.6, melody(["C5", "C5", "G5", "E5", "C6"], 0.16, "saw", length=0.3, decay=2, gain=0.35)
          + [(0.64, tone(note("C5"), 0.9, "soft", 0.01, 0.4, decay=2), 0.4), (0.64, tone(note("E5"), 0.9, "soft", 0.01, 0.4, decay=2), 0.3)],
-         ["lowpass", "4000", "reverb", "30"])
-    clip("NewBest", 1.0, melody(["E5", "G5", "B5", "E6"], 0.1, "soft", length=0.5, decay=3), ["reverb", "25"])
-    clip("GameOver", 1.4, melody(["G4", "E4", "C4"], 0.3, "soft", length=0.8, decay=2), ["reverb", "30"])
-    clip("MarkerPop", 0.12, [(0, tone(500, 0.1, "sine", 0.001, 0.03, sweep_to=1400), 0.8)])
-    clip("Crash", 0.2, [(0, noise(0.15, 47, decay=7, lowpass=1500, highpass=80), 1.0),
-                        (0, tone(140, 0.15, "sine", 0.001, 0.04, decay=6), 0.6)])
+         ["lowpass", "4000", "reverb", "30"], group=jingle)
+    clip("NewBest", 1.0, melody(["E5", "G5", "B5", "E6"], 0.1, "soft", length=0.5, decay=3), ["reverb", "25"], group=jingle)
+    clip("GameOver", 1.4, melody(["G4", "E4", "C4"], 0.3, "soft", length=0.8, decay=2), ["reverb", "30"], group=jingle)
     return clips
-
-
-# ------------------------------------------------------------------ music
-
-def menu_music():
-    """Calm: 80 bpm, A minor - F - C - G, a soft pad and an arpeggio; 12 s that loop."""
-    beat = 60.0 / 80.0
-    chords = [["A3", "C4", "E4"], ["F3", "A3", "C4"], ["C4", "E4", "G4"], ["G3", "B3", "D4"]]
-    bar = 4 * beat
-    t = Track(bar * len(chords), channels=2, wrap=True)
-    for c, chord in enumerate(chords):
-        start = c * bar
-        for k, n in enumerate(chord):
-            t.add(start, tone(note(n), bar + 0.6, "soft", 0.5, 0.8, vibrato=0.3), pan=(k - 1) * 0.5, gain=0.18)
-        t.add(start, tone(note(chord[0]) / 2, bar, "sine", 0.05, 0.4), gain=0.3)
-        arp = chord + [chord[1]]
-        for i in range(8):
-            n = arp[i % 4]
-            f = note(n) * 2
-            t.add(start + i * beat / 2, tone(f, beat * 1.5, "triangle", 0.005, 0.2, decay=4), pan=-0.6 if i % 2 else 0.6, gain=0.22)
-    return t
-
-
-def match_music():
-    """Driving: 140 bpm in E minor, kick, snare, hats, a bass line and a lead; 8 bars that loop."""
-    beat = 60.0 / 140.0
-    bars = 8
-    t = Track(bars * 4 * beat, channels=2, wrap=True)
-    roots = ["E2", "E2", "C2", "D2", "E2", "E2", "G2", "D2"]
-    scale = ["E4", "G4", "A4", "B4", "D5", "E5"]
-    rng = random.Random(7)
-    for b in range(bars):
-        bar = b * 4 * beat
-        for q in range(4):
-            at = bar + q * beat
-            t.add(at, tone(110, 0.18, "sine", 0.001, 0.03, decay=5, sweep_to=40), gain=0.9)
-            if q % 2 == 1:
-                t.add(at, noise(0.16, 100 + b * 4 + q, decay=6, lowpass=5000, highpass=300), gain=0.35)
-        for e in range(8):
-            at = bar + e * beat / 2
-            t.add(at, noise(0.04, 200 + b * 8 + e, decay=8, lowpass=9000, highpass=5000), pan=0.4, gain=0.15)
-            octave = 2 if e % 4 == 3 else 1
-            t.add(at, tone(note(roots[b]) * octave, beat / 2 * 0.9, "saw", 0.003, 0.03, decay=2), gain=0.22)
-        for s in range(16):
-            if rng.random() < 0.55:
-                t.add(bar + s * beat / 4, tone(note(rng.choice(scale)), beat / 4 * 1.6, "square", 0.002, 0.03, decay=3),
-                      pan=-0.3, gain=0.08)
-    return t
 
 
 # ------------------------------------------------------------------ voice
@@ -308,48 +336,42 @@ def main():
         if not shutil.which(tool):
             sys.exit(f"make_sounds: {tool} is missing (scripts/bootstrap installs it)")
     os.makedirs(args.out, exist_ok=True)
-    manifest = []
+    entries = []
     with tempfile.TemporaryDirectory() as tmp:
-        for name, (track, sox_fx, loop) in fx_clips().items():
+        for name, (track, sox_fx, loop, group) in fx_clips().items():
             raw = os.path.join(tmp, name + ".wav")
+            shaped = os.path.join(tmp, name + "-fx.wav")
             out = os.path.join(args.out, name + ".wav")
+            trim = None
             if loop:
                 track.tiled(3).write(raw)
-                n = track.n
-                sox_fx = sox_fx + ["trim", f"{n}s", f"{n}s"]
+                trim = (track.n, track.n)
             else:
                 track.write(raw)
-            run(["sox", "-R", raw, "-b", "16", out] + sox_fx + ["gain", "-n", "-1"])
-            entry = {"name": name, "file": name + ".wav", "kind": "effect", "seconds": seconds_of(out)}
+            run(["sox", "-R", raw, shaped] + sox_fx) if sox_fx else shutil.copy(raw, shaped)
+            levels.fit(shaped, out, group, ["-b", "16"], trim=trim)
+            entry = {"name": name, "file": name + ".wav", "kind": "effect", "level": group, "seconds": seconds_of(out)}
             if loop:
                 entry["loop"] = True
-            manifest.append(entry)
-
-        for name, make in (("MenuBGM", menu_music), ("GameBGM", match_music)):
-            raw = os.path.join(tmp, name + ".wav")
-            make().write(raw)
-            out = os.path.join(args.out, name + ".ogg")
-            run(["sox", "-R", raw, "-C", "0", out, "gain", "-n", "-2"])
-            manifest.append({"name": name, "file": name + ".ogg", "kind": "music", "loop": True,
-                             "seconds": seconds_of(out)})
+            entries.append(entry)
 
         for lang, kinds in VOICE_LINES.items():
             for kind, lines in kinds.items():
                 for i, text in enumerate(lines, start=1):
                     name = f"Voice_{kind}_{lang}_{i}"
                     raw = os.path.join(tmp, name + ".wav")
+                    band = os.path.join(tmp, name + "-band.wav")
                     run(["espeak-ng", "-v", ESPEAK_VOICE[lang], "-s", "165", "-p", "40", "-w", raw, text])
-                    out = os.path.join(args.out, name + ".ogg")
                     # Trim espeak's leading and trailing silence; a radio-ish band for the in-car voice.
-                    run(["sox", "-R", raw, "-C", "0", out, "silence", "1", "0.02", "0.5%", "reverse",
-                         "silence", "1", "0.02", "0.5%", "reverse", "highpass", "250", "lowpass", "3800",
-                         "gain", "-n", "-1"])
-                    manifest.append({"name": name, "file": name + ".ogg", "kind": "voice", "voice": kind,
-                                     "language": lang, "text": text, "seconds": seconds_of(out)})
+                    run(["sox", "-R", raw, band, "silence", "1", "0.02", "0.5%", "reverse",
+                         "silence", "1", "0.02", "0.5%", "reverse", "highpass", "250", "lowpass", "3800"])
+                    out = os.path.join(args.out, name + ".ogg")
+                    levels.fit(band, out, "voice", ["-C", "2"])
+                    entries.append({"name": name, "file": name + ".ogg", "kind": "voice", "level": "voice",
+                                    "voice": kind, "language": lang, "text": text, "seconds": seconds_of(out)})
 
-    with open(os.path.join(args.out, "manifest.json"), "w", encoding="utf-8") as f:
-        json.dump({"generator": "tools/sounds/make_sounds.py", "clips": manifest}, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    # The music has its own generator (make_music.py); its entries stay as they are.
+    levels.update_manifest(args.out, entries, "tools/sounds/make_sounds.py, tools/sounds/make_music.py")
 
 
 if __name__ == "__main__":
