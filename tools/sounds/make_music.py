@@ -143,8 +143,8 @@ def menu_piece(seed):
     ]
     rng = random.Random(seed * 7919 + 1)
     motifs = []
-    for calm in (True, True, True):
-        m = Motif(rng, CALM_CELLS if calm else DRIVING_CELLS, 0.2)
+    for _ in range(3):
+        m = Motif(rng, CALM_CELLS, 0.2)
         motifs.append((m, m.varied(rng)))
     lead_range = {FLUTE: (74, 88), VIBES: (67, 84), PIANO: (62, 79)}
     seen = set()
