@@ -120,6 +120,14 @@ void Localization::SetLanguage(const std::string& name) {
     Relocalize();
 }
 
+void Localization::AddTexts(const std::string& language,
+                            const std::vector<std::pair<std::string, std::string>>& texts) {
+    const auto t = S().tables.find(language);
+    if (t == S().tables.end()) return;
+    for (const auto& [key, text] : texts) t->second.emplace(key, text);
+    Relocalize();
+}
+
 bool Localization::Has(std::string_view key) {
     const State& s = S();
     const auto t = s.tables.find(s.language);

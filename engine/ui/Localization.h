@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace brim {
@@ -23,6 +24,9 @@ public:
     static std::string Get(std::string_view key);          // text in the current language; the key itself when missing
     static bool Has(std::string_view key);
     static void Load(const std::string& i18nDir);          // assets/i18n
+    // Adds texts that content files carry with them (the car models' names) to a loaded
+    // language's table; an existing key keeps its text. A later Load drops them again.
+    static void AddTexts(const std::string& language, const std::vector<std::pair<std::string, std::string>>& texts);
     // Keeps the language across runs: takes the stored one now (if known) and writes changes.
     static void AttachStore(KeyValueStore* store);
     static std::vector<std::string> knownLanguages();

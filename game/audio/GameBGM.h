@@ -6,13 +6,14 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
+#include "game/match/MatchServices.h"
 
 namespace brim {
 
 // The background music on one looping source: the menu piece in stand-by, the match piece
 // in a match, each change fading the old one out and the new one in. Fades move the volume
 // by the frame time, one step a frame, so they stand still while the game is paused.
-class GameBGM : public Behaviour<GameBGM> {
+class GameBGM : public Behaviour<GameBGM>, public GameBGMApi {
 public:
     using DelegatePlay = std::function<void()>;
 
@@ -27,8 +28,8 @@ public:
     // unset means on.
     std::function<int()> musicOption;
 
-    void PlayMenuBGM();
-    void PlayGameBGM();
+    void PlayMenuBGM() override;
+    void PlayGameBGM() override;
     // Music switched back on: the current piece again from its beginning.
     void Play();
     void Stop();

@@ -13,6 +13,7 @@
 #include "game/match/GameInitialize.h"
 #include "game/match/GameManager.h"
 #include "game/scene/CombatAssembly.h"
+#include "game/scene/FrontEndAssembly.h"
 #include "game/scene/HudAssembly.h"
 #include "game/scene/MenuAssembly.h"
 #include "game/scene/SpawnAssembly.h"
@@ -87,6 +88,7 @@ void GameScene::Build(Scene& scene) {
     HudAssembly::Build(scene, manager, screens, world);
 
     SpawnAssembly::Build(scene, manager, &gameCamera, world, cars, screens.turboButton);
+    FrontEndAssembly::Build(scene, manager, *screens.uiRoot);
 }
 
 }  // namespace brim

@@ -21,6 +21,8 @@
 #include "game/menus/GameOverMenu.h"
 #include "game/menus/GamePlayingMenu.h"
 #include "game/menus/GameWinMenu.h"
+#include "game/scene/FrontEndAssembly.h"
+#include "game/scene/UiKit.h"
 #include "game/scene/VehicleAssembly.h"
 #include "game/vehicles/TurboButton.h"
 
@@ -28,98 +30,7 @@ namespace brim {
 
 namespace {
 
-const Color kWhite{1, 1, 1, 1};
-const Color kGold{1.0f, 0.84f, 0.25f, 1};
-const Color kInk{0.08f, 0.08f, 0.1f, 1};
-const Color kWarning{1.0f, 0.35f, 0.3f, 1};
-
-GameObject& Child(Scene& scene, GameObject& parent, std::string name, bool active = true) {
-    GameObject& obj = scene.CreateObject(std::move(name), &parent);
-    obj.SetActive(active);
-    return obj;
-}
-
-GameObject& Anchored(Scene& scene, GameObject& parent, std::string name, UIAnchor::Side side, Vector2 offset,
-                     bool active = true) {
-    GameObject& obj = Child(scene, parent, std::move(name), active);
-    auto& anchor = obj.AddComponent<UIAnchor>();
-    anchor.side = side;
-    anchor.offset = offset;
-    return obj;
-}
-
-void Place(GameObject& obj, Vector2 at) { obj.transform().SetLocalPosition({at.x, at.y, 0.0f}); }
-
-struct Text {
-    std::string key;   // localised; empty for a label whose text the game writes
-    std::string text;  // shown until the game writes it
-    int size = 28;
-    Color color = kWhite;
-};
-
-Label& AddLabel(GameObject& obj, const Text& t) {
-    auto& label = obj.AddComponent<Label>();
-    label.key = t.key;
-    label.text = t.text;
-    label.fontSize = t.size;
-    label.color = t.color;
-    label.outline = true;
-    label.outlineColor = kInk;
-    return label;
-}
-
-Label& MakeLabel(Scene& scene, GameObject& parent, std::string name, const Text& t, Vector2 at = {},
-                 bool active = true) {
-    GameObject& obj = Child(scene, parent, std::move(name), active);
-    Place(obj, at);
-    return AddLabel(obj, t);
-}
-
-Sprite& MakeSprite(GameObject& obj, const std::string& spriteName, Vector2 size, Color color = kWhite) {
-    auto& sprite = obj.AddComponent<Sprite>();
-    sprite.spriteName = spriteName;
-    sprite.size = size;
-    sprite.color = color;
-    return sprite;
-}
-
-// A yellow button with a caption (a localisation key, or `text` as it is); `pressed` runs on a click.
-GameObject& MakeButton(Scene& scene, GameObject& parent, std::string name, const std::string& key, Vector2 at,
-                       std::function<void()> pressed, Vector2 size = {300, 96}, bool active = true,
-                       const std::string& text = "") {
-    GameObject& obj = Child(scene, parent, std::move(name), active);
-    Place(obj, at);
-    MakeSprite(obj, "Button_Yellow", size);
-    auto& button = obj.AddComponent<Button>();
-    button.onClick.push_back(std::move(pressed));
-    button.hoverColor = {1.0f, 0.95f, 0.8f, 1};
-    button.pressedColor = {0.8f, 0.75f, 0.6f, 1};
-    button.disabledColor = {0.6f, 0.6f, 0.6f, 1};
-    Label& caption = MakeLabel(scene, obj, "Caption", {key, key.empty() ? text : key, 34, kInk});
-    caption.outline = false;
-    caption.depth = 1;
-    return obj;
-}
-
-// The coin picture left of a coin count.
-void CoinIcon(Scene& scene, GameObject& count) {
-    GameObject& icon = Child(scene, count, "CoinIcon");
-    Place(icon, {-70, 0});
-    MakeSprite(icon, "Coin", {48, 48});
-}
-
-// A dark backing behind a group, as a child of its own: a widget's alpha carries down to
-// its children, so the group's labels stay fully opaque.
-void Backing(Scene& scene, GameObject& group, Vector2 size) {
-    GameObject& back = Child(scene, group, "Background");
-    MakeSprite(back, "Panel_Background", size, {0, 0, 0, 0.45f}).depth = -1;
-}
-
-// A darkening sheet over the whole view behind a screen.
-void Dim(Scene& scene, GameObject& screen, float alpha) {
-    GameObject& sheet = Child(scene, screen, "Dim");
-    MakeSprite(sheet, "White", {4000, 4000}, {0, 0, 0, alpha}).depth = -10;
-}
+using namespace uikit;
 
 // A pop on a tip, restarted each time the tip is shown.
 void Pop(GameObject& obj) {
@@ -149,22 +60,6 @@ void Pulse(GameObject& obj) {
     fade.to = 0.35f;
     fade.duration = 0.6f;
     fade.style = TweenStyle::PingPong;
-}
-
-GameMainMenu& BuildMainMenu(Scene& scene, GameObject& ui, GameManager& manager) {
-    GameObject& obj = Child(scene, ui, "GameMainMenu");
-    auto& menu = obj.AddComponent<GameMainMenu>();
-    GameObject& title = Anchored(scene, obj, "Title", UIAnchor::Side::Top, {0, -170});
-    menu.Text_Name = &AddLabel(title, {"", "Brimhaul", 96, kGold});
-    menu.gameName_cn = &MakeLabel(scene, title, "GameName_cn", {"", "布林豪", 96, kGold}, {}, false).gameObject();
-    menu.gameName_en = &MakeLabel(scene, title, "GameName_en", {"", "Brimhaul", 96, kGold}, {}, false).gameObject();
-    MakeLabel(scene, title, "Subtitle", {"Tagline", "", 30}, {0, -80});
-    // Hidden until the first map is ready.
-    GameManager* gm = &manager;
-    menu.startGameButton = &MakeButton(
-        scene, Anchored(scene, obj, "Bottom", UIAnchor::Side::Bottom, {0, 170}), "StartGameButton", "Start", {},
-        [gm] { gm->GameStart(); }, {360, 110}, false);
-    return menu;
 }
 
 GamePlayingMenu& BuildPlayingMenu(Scene& scene, GameObject& ui, GameManager& manager, TurboButton*& turbo,
@@ -329,7 +224,7 @@ MenuAssembly::Screens MenuAssembly::Build(Scene& scene, GameManager& manager) {
     GameObject& hud = Child(scene, ui, "MatchHud");
     out.hudLayer = &hud;
     out.hudLayout = &hud.AddComponent<HudLayout>();
-    manager.gameMainMenu = &BuildMainMenu(scene, ui, manager);
+    manager.gameMainMenu = &FrontEndAssembly::BuildMainMenu(scene, ui, manager);
     manager.gamePlayingMenu = &BuildPlayingMenu(scene, ui, manager, out.turboButton, *out.hudLayout);
     manager.gameResumeMenu = &BuildResumeMenu(scene, ui, manager);
     manager.gameWinMenu = &BuildWinMenu(scene, ui, manager);

@@ -166,7 +166,7 @@ protected:
         PrepareStore(*store);
         scene.Provide<KeyValueStore>(store.get());
         options.journal = &journal;
-        scene.Provide<GameOptionsApi>(&options);
+        if (!RealOptions()) scene.Provide<GameOptionsApi>(&options);
         scene.BuildScene(GameScene::Name, [this](Scene& s) {
             GameScene::Build(s);
             gm = s.FindWithTag("GameManager")->GetComponent<GameManager>();
@@ -185,6 +185,8 @@ protected:
         GameManager::gameState = GameState::StandBy;
     }
 
+    // The scene's own options and options screen instead of the doubles.
+    virtual bool RealOptions() const { return false; }
     // Store contents before the scene starts (a returning player, say).
     virtual void PrepareStore(KeyValueStore& s) { s.SetString("NetworkID", "player-6"); }
 
@@ -207,7 +209,7 @@ protected:
         gm->gameWinMenu->ad = d;
         gm->gameOverMenu->ad = d;
         auto* init = gm->gameObject().GetComponent<GameInitialize>();
-        init->gameOptionsMenu = d;
+        if (!RealOptions()) init->gameOptionsMenu = d;
         init->freeGiftTimer = d;
     }
 

@@ -1,0 +1,34 @@
+#pragma once
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
+namespace brim {
+
+// The desktop keys for the touch screens: Enter or Space presses the shown screen's main
+// control, Escape goes back (or pauses a match), P pauses and resumes. Only the topmost
+// shown screen answers, so a key never reaches a screen hidden under another.
+class MenuKeys : public Behaviour<MenuKeys> {
+public:
+    struct Screen {
+        Screen(Ref<GameObject> shown, std::function<void()> onMain = {}, std::function<void()> onBack = {},
+               std::function<void()> onPause = {})
+            : screen(shown), main(std::move(onMain)), back(std::move(onBack)), pause(std::move(onPause)) {}
+        Ref<GameObject> screen;
+        std::function<void()> main;   // Enter, Space
+        std::function<void()> back;   // Escape
+        std::function<void()> pause;  // P
+    };
+
+    // A screen above every one added before it.
+    void Add(Screen screen);
+    void Update() override;
+
+private:
+    std::vector<Screen> screens_;  // lowest first
+};
+
+}  // namespace brim

@@ -1,0 +1,31 @@
+#pragma once
+
+namespace brim {
+
+class GameMainMenu;
+class GameManager;
+class GameObject;
+class GameOptionsMenu;
+class MenuKeys;
+class Scene;
+
+// The time between matches: the main menu with its screens (options, rank-list notice,
+// car store), the music, the language chosen from the device, the render size, and the
+// desktop keys for every screen. Later screens opened from the menu hang off `mainMenu`
+// (its screen and control fields, BackToMenu for their back controls) and add their keys
+// to `keys`.
+class FrontEndAssembly {
+public:
+    struct FrontEnd {
+        GameMainMenu* mainMenu = nullptr;
+        GameOptionsMenu* options = nullptr;
+        MenuKeys* keys = nullptr;
+    };
+
+    // The main menu under the UI root (MenuAssembly calls it with the other screens).
+    static GameMainMenu& BuildMainMenu(Scene& scene, GameObject& ui, GameManager& manager);
+    // Everything else, once the screens, the cars and the spawners exist.
+    static FrontEnd Build(Scene& scene, GameManager& manager, GameObject& ui);
+};
+
+}  // namespace brim
