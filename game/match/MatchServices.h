@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 // The narrow faces of the subsystems that the match spine calls. Each real class derives
 // from its face beside Behaviour<T> and is wired in by the scene assembly; the spine holds
 // them through ServiceRef and skips any that is absent. Only what the spine calls is here.
@@ -23,6 +25,10 @@ class PlayerCarApi {
 public:
     virtual ~PlayerCarApi() = default;
     virtual void Win() = 0;
+    // How the car's match ended ("victory", "gunned", "blown", "drowned", "gas"), empty
+    // while it is still in play; and the model it is.
+    virtual std::string_view EndCause() const = 0;
+    virtual std::string_view ModelName() const = 0;
 };
 
 // PlayerCreater: the player's car on the birth point.

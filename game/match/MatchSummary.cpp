@@ -13,6 +13,10 @@ MatchSummary MatchSummary::Of(const Scene& scene) {
     if (!gm) return s;
     s.kills = gm->playerKills;
     s.coins = gm->getMoney;
+    if (PlayerCarApi* car = gm->playerCreater ? gm->playerCreater->NowCar() : nullptr) {
+        if (!car->ModelName().empty()) s.car = car->ModelName();
+        if (GameManager::gameState == GameState::End && !car->EndCause().empty()) s.end = car->EndCause();
+    }
     switch (GameManager::gameState) {
         case GameState::End:
             s.result = gm->gameScore == 1 ? "victory" : "defeat";
@@ -32,7 +36,7 @@ MatchSummary MatchSummary::Of(const Scene& scene) {
 
 std::string MatchSummary::Text() const {
     return "result=" + result + " rank=" + std::to_string(rank) + " kills=" + std::to_string(kills) +
-           " coins=" + std::to_string(coins) + " time=" + time;
+           " coins=" + std::to_string(coins) + " time=" + time + " end=" + end + " car=" + car;
 }
 
 }  // namespace brim

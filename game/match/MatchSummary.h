@@ -13,9 +13,13 @@ struct MatchSummary {
     int kills = 0;
     int coins = 0;
     std::string time = "0:00";
+    // How the player's match ended (victory, gunned, blown, drowned, gas), "none" before
+    // that, and the player's car model, "none" without a car.
+    std::string end = "none";
+    std::string car = "none";
 
     static MatchSummary Of(const Scene& scene);
-    // "result=… rank=… kills=… coins=… time=m:ss"
+    // "result=… rank=… kills=… coins=… time=m:ss end=… car=…"
     std::string Text() const;
 };
 

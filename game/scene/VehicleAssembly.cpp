@@ -331,6 +331,7 @@ GameObject& VehicleAssembly::BuildTemplate(Scene& scene, const CarModel& m, cons
     controller.turboEffect = &turbo;
 
     auto& car = root.AddComponent<Car>();
+    car.modelName = m.name;
     car.flagType = m.flagType;
     car.maxHp = m.maxHp;
     car.hitRate = m.hitRate;

@@ -78,6 +78,8 @@ void Car::BeHit(int damage, int attackerID) {
     if (!isAI)
         if (PersonSpeakApi* speak = personSpeak()) speak->PlayHurt();
     if (nowHp == 0) {
+        // Named as the feed names it: one point is a bullet, more a blast.
+        endCause = damage == 1 ? "gunned" : "blown";
         SendBroadcast(damage == 1 ? GameBroadcastEventType::SurvivorBeKilledWithGunDown
                                   : GameBroadcastEventType::SurvivorBeKilledWithExplosion,
                       "");
@@ -122,6 +124,7 @@ void Car::Poison() {
     if (nowHp < 0) nowHp = 0;
     ShowHp();
     if (nowHp == 0) {
+        endCause = "gas";
         SendBroadcast(GameBroadcastEventType::SurvivorDrowningBeKilledWithPoison, "");
         Explosion();
         BeDestroy(NoAttacker);
@@ -136,6 +139,7 @@ void Car::CheckHeight() {
 
 void Car::Drowned() {
     if (beDestroy) return;
+    endCause = "drowned";
     SendBroadcast(GameBroadcastEventType::SurvivorDrowned, "");
     SpawnParticle(false);
     if (CarAudioApi* audio = carAudio()) audio->PlayFellIntoWater();
@@ -226,6 +230,7 @@ void Car::BeDestroy(int attackerID) {
 
 void Car::Win() {
     if (beDestroy) return;
+    endCause = "victory";
     StopDrivingAndFiring();
     DetachCore();
     if (PersonSpeakApi* speak = personSpeak()) speak->StopSpeak();

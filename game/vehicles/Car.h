@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -45,6 +46,9 @@ public:
     Ref<GameObject> ignitionPoint_Template;
     Ref<GameObject> ignitionPoint;
     bool beDestroy = false;
+    // The model's name in the car data, and how this car's match ended (see PlayerCarApi).
+    std::string modelName;
+    std::string_view endCause;
 
     Ref<GameManager> gameManager;
     Ref<CarUIs> carUIs;
@@ -77,6 +81,8 @@ public:
     int SurvivorId() const override { return id; }
     bool IsComputerDriven() const override { return isAI; }
     bool IsDestroyed() const override { return beDestroy; }
+    std::string_view EndCause() const override { return endCause; }
+    std::string_view ModelName() const override { return modelName; }
 
     // The kinds whose hearts count double.
     static bool IsMedical(FlagType type) { return type == FlagType::Ambo || type == FlagType::TruckMedic; }

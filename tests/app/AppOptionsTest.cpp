@@ -336,7 +336,7 @@ TEST(AppEndToEnd, RunsTheBuiltExecutable) {
     ScopedEnv env{{"SDL_VIDEODRIVER", "dummy"}, {"ALSOFT_DRIVERS", "null"}};
     const std::string wall = R"(wall_s=[0-9]+\.[0-9]{3})";
     // No match is started without a player (or the autopilot) at the controls.
-    const std::string none = "result=unfinished rank=0 kills=0 coins=0 time=0:00 ";
+    const std::string none = "result=unfinished rank=0 kills=0 coins=0 time=0:00 end=none car=[A-Za-z0-9]+ ";
     const std::vector<EndToEnd> cases = {
         {"fixed frames",
          {"--headless", "--speed", "max", "--frames", "30", "--seed", "7", "--data-dir", "{data}"},
@@ -409,7 +409,7 @@ TEST(AppEndToEnd, StopSignalEndsAnOpenEndedRunCleanly) {
         kill(pid, sig);
         const RunResult run = Finish(pid, scratch.path());
         EXPECT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_TRUE(std::regex_match(run.out, std::regex(R"(result=unfinished rank=0 kills=0 coins=0 time=0:00 frames=[0-9]+ sim_s=[0-9]+\.[0-9]{3} wall_s=[0-9]+\.[0-9]{3} seed=5\n)")))
+        EXPECT_TRUE(std::regex_match(run.out, std::regex(R"(result=unfinished rank=0 kills=0 coins=0 time=0:00 end=none car=[A-Za-z0-9]+ frames=[0-9]+ sim_s=[0-9]+\.[0-9]{3} wall_s=[0-9]+\.[0-9]{3} seed=5\n)")))
             << run.out;
         EXPECT_EQ(run.err, "");
     }

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -62,7 +63,8 @@ std::string MatchLine(std::uint64_t seed, const fs::path& data, const std::strin
 void ExpectOneSummaryLine(const RunResult& run) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(std::regex_match(run.out, std::regex("result=[a-z]+ rank=[0-9]+ kills=[0-9]+ coins=[0-9]+ "
-                                                     "time=[0-9]+:[0-5][0-9] frames=[0-9]+ sim_s=[0-9.]+ "
+                                                     "time=[0-9]+:[0-5][0-9] end=[a-z]+ car=[A-Za-z0-9]+ frames=[0-9]+ "
+                                                     "sim_s=[0-9.]+ "
                                                      "wall_s=[0-9.]+ seed=[0-9]+\n")))
         << run.out;
     EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
@@ -85,6 +87,12 @@ TEST_P(AutoplayMatchTest, PlaysToTheResultScreenAndKeepsTheBooksStraight) {
     EXPECT_GE(rank, 1);
     EXPECT_LE(rank, GameManager::MatchSurvivors);
     EXPECT_EQ(rank == 1, result == "victory");
+    EXPECT_EQ(run.summary.at("car"), "OldCar") << "a fresh profile drives the starter";
+    const std::set<std::string> deaths = {"gunned", "blown", "drowned", "gas"};
+    if (result == "victory")
+        EXPECT_EQ(run.summary.at("end"), "victory");
+    else
+        EXPECT_TRUE(deaths.count(run.summary.at("end"))) << run.out;
     // A fresh profile drives car 0, whose kills pay one coin each; a win adds the bonus.
     EXPECT_EQ(coins, kills + (result == "victory" ? GameManager::WinBonus : 0));
     EXPECT_EQ(run.summary.at("seed"), std::to_string(seed));
@@ -109,7 +117,7 @@ TEST(AutoplayRun, ASeedReplaysTheSameMatch) {
     const RunResult first = Brimhaul(MatchLine(5, scratch.path() / "a"), scratch.path());
     const RunResult second = Brimhaul(MatchLine(5, scratch.path() / "b"), scratch.path());
     ExpectOneSummaryLine(first);
-    for (const char* key : {"result", "rank", "kills", "coins", "time", "frames", "sim_s"})
+    for (const char* key : {"result", "rank", "kills", "coins", "time", "end", "car", "frames", "sim_s"})
         EXPECT_EQ(first.summary.at(key), second.summary.at(key)) << key;
 }
 
@@ -118,6 +126,7 @@ TEST(AutoplayRun, ARunCutShortIsUnfinished) {
     const RunResult run = Brimhaul(MatchLine(3, scratch.path() / "data", "--seconds 8"), scratch.path());
     ExpectOneSummaryLine(run);
     EXPECT_EQ(run.summary.at("result"), "unfinished");
+    EXPECT_EQ(run.summary.at("end"), "none");
     EXPECT_EQ(run.summary.at("sim_s"), "8.000");
     // The start control shows once the map is ready, well within 8 s: the match is under way.
     EXPECT_GT(Int(run, "rank"), 1);

@@ -74,6 +74,8 @@ public:
     void ActivePlayerControl() override { Note("PlayerCreater.ActivePlayerControl"); }
     PlayerCarApi* NowCar() override { return this; }
     void Win() override { Note("Car.Win"); }
+    std::string_view EndCause() const override { return "victory"; }
+    std::string_view ModelName() const override { return "TestCar"; }
     void Pause() override { Note("PoisonGas.Pause"); }
     void Active() override { Note("Helicopter.Active"); }
     void Welcome() override { Note("BroadcastSystem.Welcome"); }

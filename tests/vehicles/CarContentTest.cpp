@@ -181,6 +181,54 @@ TEST_F(CarModelDriveTest, EveryModelDrivesUprightAndShowsItsHearts) {
     }
 }
 
+// The turbo cycle of every model as the player's car: pressed from rest it ends past
+// 58 m/s, and braking (both sides held) below 40 m/s brings the button back.
+TEST_F(CarModelDriveTest, EveryModelsTurboEndsPast58AndReturnsBelow40) {
+    scene.Provide<Input>(&input);
+    auto& turbo = scene.CreateObject("TurboButton").AddComponent<TurboButton>();
+    auto frame = [&] {
+        input.BeginFrame();
+        scene.Tick(0.02);
+    };
+    auto key = [&](InputEvent::Type type) {
+        input.Enqueue(InputEvent::KeyEvent(type, Key::Left));
+        input.Enqueue(InputEvent::KeyEvent(type, Key::Right));
+    };
+    constexpr int kSteps = 40 * 50;  // 40 s at the physics step
+    std::set<GameObject*> models(templates.computer.begin(), templates.computer.end());
+    models.insert(templates.store.begin(), templates.store.end());
+    for (GameObject* t : models) {
+        SCOPED_TRACE(t->name);
+        GameObject& obj = scene.Instantiate(*t, {0, 1, -150}, Quaternion::identity());
+        Car& car = *obj.GetComponent<Car>();
+        car.Initialize(false, 100.0f);
+        car.ActivePlayerControl();
+        auto& controller = *obj.GetComponent<SimpleCarController>();
+        for (int i = 0; i < 10; ++i) frame();
+        ASSERT_EQ(turbo.mySimpleCarController.get(), &controller);
+        ASSERT_TRUE(turbo.isShow);
+        turbo.StartTurbo();
+        ASSERT_TRUE(turbo.isTurboing);
+        int i = 0;
+        while (turbo.isTurboing && i++ < kSteps) frame();
+        ASSERT_FALSE(car.beDestroy) << "still on the road";
+        EXPECT_FALSE(turbo.isTurboing) << "the turbo ends";
+        EXPECT_GT(controller.CurrentSpeed(), TurboButton::StopAboveSpeed);
+        EXPECT_FLOAT_EQ(controller.CurrentMotorTorque(), controller.maxMotorTorque);
+        key(InputEvent::Type::KeyDown);
+        i = 0;
+        while (!turbo.isShow && i++ < kSteps) frame();
+        key(InputEvent::Type::KeyUp);
+        EXPECT_TRUE(turbo.isShow) << "the button comes back";
+        EXPECT_LT(controller.CurrentSpeed(), TurboButton::ShowBelowSpeed);
+        turbo.StartTurbo();
+        EXPECT_TRUE(turbo.isTurboing) << "and works again";
+        turbo.StopTurbo();
+        car.ForceDestroyObj();
+        frame();
+    }
+}
+
 TEST_F(CarModelDriveTest, PaintCyclesFromTheFirstEntryAndAppliesOneColour) {
     GameObject& obj = scene.Instantiate(*templates.store[1], {0, 1, 0}, Quaternion::identity());
     scene.Tick(0.02);

@@ -11,35 +11,66 @@ OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "cars")
 RGB = {"Red": [0.78, 0.12, 0.10], "Yellow": [0.95, 0.78, 0.10], "Blue": [0.15, 0.35, 0.80],
        "Black": [0.12, 0.12, 0.14], "White": [0.92, 0.92, 0.90], "Green": [0.25, 0.55, 0.22]}
 
-# name: length, width, body height, wheel radius, axles, mass, hp, hitRate, top speed,
-#       colours, model style, store price, stunt key
+# name: length, width, body height, wheel radius, axles, mass, colours, model style, store price
 M = {
-    "OldCar":        (4.0, 1.8, 0.7, 0.40, 2, 1200, 3, 30, 55, ["Green", "Red", "Blue"], "sedan", 0),
-    "Taxi":          (4.3, 1.9, 0.7, 0.40, 2, 1400, 3, 40, 60, ["Yellow", "White"], "taxi", 300),
-    "FamilyVan":     (4.8, 2.0, 1.4, 0.42, 2, 1900, 4, 35, 55, ["White", "Blue", "Red"], "van", 500),
-    "Forklift":      (3.0, 1.5, 0.9, 0.35, 2, 2200, 4, 25, 40, ["Yellow", "Black"], "forklift", 400),
-    "Cop":           (4.5, 1.9, 0.7, 0.42, 2, 1600, 4, 50, 65, ["White", "Black"], "cop", 800),
-    "Small4x4":      (3.8, 2.0, 1.0, 0.55, 2, 1700, 4, 40, 62, ["Red", "Green", "Black"], "jeep", 600),
-    "IcecreamTruck": (5.0, 2.1, 1.6, 0.45, 2, 2600, 5, 35, 52, ["White", "Yellow"], "icecream", 900),
-    "Limo":          (6.5, 2.0, 0.7, 0.42, 3, 2400, 4, 45, 66, ["Black", "White"], "limo", 1200),
-    "TowAqua":       (5.5, 2.2, 1.2, 0.50, 2, 3000, 5, 35, 52, ["Blue", "Yellow"], "tow", 1000),
-    "Ambo":          (5.4, 2.2, 1.8, 0.48, 2, 2800, 5, 35, 56, ["White", "Red"], "ambo", 1500),
-    "RegularTruck":  (6.5, 2.4, 1.2, 0.55, 2, 4500, 6, 35, 50, ["Blue", "Red", "White"], "truck", 1300),
-    "DumpTruck":     (7.0, 2.6, 1.6, 0.65, 3, 6500, 7, 30, 46, ["Yellow", "Black"], "dump", 1600),
-    "FuelTruck":     (7.5, 2.5, 1.6, 0.60, 3, 6000, 6, 30, 48, ["White", "Red"], "fuel", 1600),
-    "MixerTruck":    (7.5, 2.5, 1.8, 0.60, 3, 6500, 7, 30, 46, ["White", "Yellow"], "mixer", 1700),
-    "FireTruck":     (8.0, 2.5, 1.6, 0.60, 3, 7000, 8, 40, 50, ["Red", "Yellow"], "fire", 2200),
-    "AirportBus":    (9.0, 2.6, 2.2, 0.60, 2, 8000, 8, 30, 45, ["White", "Blue"], "bus", 2000),
-    "LargeTruck":    (9.0, 2.6, 2.4, 0.65, 3, 9000, 9, 30, 45, ["Red", "Blue", "Green"], "box", 2400),
-    "TruckMedic":    (7.0, 2.5, 2.2, 0.60, 3, 6500, 7, 35, 50, ["White", "Green"], "medic", 2600),
-    "ArmorCar":      (5.2, 2.4, 1.4, 0.62, 2, 5500, 9, 55, 58, ["Green", "Black"], "armor", 3200),
-    "SwatTruck":     (6.0, 2.5, 1.8, 0.62, 2, 6500, 10, 55, 55, ["Black", "Blue"], "swat", 3500),
-    "TruckTroop":    (7.5, 2.5, 1.9, 0.62, 3, 7500, 10, 45, 50, ["Green", "Black"], "troop", 3600),
-    "Troop":         (5.0, 2.3, 1.5, 0.60, 2, 5000, 8, 50, 56, ["Green", "Yellow"], "jeep_troop", 3000),
-    "APC01":         (6.5, 2.8, 1.6, 0.60, 3, 11000, 12, 60, 48, ["Green", "Black"], "apc", 4500),
-    "APC02":         (6.8, 2.8, 1.7, 0.60, 3, 12000, 13, 60, 48, ["Black", "Green"], "apc_gun", 5000),
-    "Tank01":        (7.0, 3.2, 1.3, 0.55, 4, 16000, 15, 65, 42, ["Green", "Black"], "tank", 6000),
-    "Tank02":        (7.5, 3.4, 1.4, 0.55, 4, 18000, 16, 70, 40, ["Black", "Yellow"], "tank_heavy", 8000),
+    "OldCar":       (4.0, 1.8, 0.7, 0.40, 2, 1200, ["Green", "Red", "Blue"], "sedan", 0),
+    "Taxi":         (4.3, 1.9, 0.7, 0.40, 2, 1400, ["Yellow", "White"], "taxi", 300),
+    "FamilyVan":    (4.8, 2.0, 1.4, 0.42, 2, 1900, ["White", "Blue", "Red"], "van", 500),
+    "Forklift":     (3.0, 1.5, 0.9, 0.35, 2, 2200, ["Yellow", "Black"], "forklift", 400),
+    "Cop":          (4.5, 1.9, 0.7, 0.42, 2, 1600, ["White", "Black"], "cop", 800),
+    "Small4x4":     (3.8, 2.0, 1.0, 0.55, 2, 1700, ["Red", "Green", "Black"], "jeep", 600),
+    "IcecreamTruck": (5.0, 2.1, 1.6, 0.45, 2, 2600, ["White", "Yellow"], "icecream", 900),
+    "Limo":         (6.5, 2.0, 0.7, 0.42, 3, 2400, ["Black", "White"], "limo", 1200),
+    "TowAqua":      (5.5, 2.2, 1.2, 0.50, 2, 3000, ["Blue", "Yellow"], "tow", 1000),
+    "Ambo":         (5.4, 2.2, 1.8, 0.48, 2, 2800, ["White", "Red"], "ambo", 1500),
+    "RegularTruck": (6.5, 2.4, 1.2, 0.55, 2, 4500, ["Blue", "Red", "White"], "truck", 1300),
+    "DumpTruck":    (7.0, 2.6, 1.6, 0.65, 3, 6500, ["Yellow", "Black"], "dump", 1600),
+    "FuelTruck":    (7.5, 2.5, 1.6, 0.60, 3, 6000, ["White", "Red"], "fuel", 1600),
+    "MixerTruck":   (7.5, 2.5, 1.8, 0.60, 3, 6500, ["White", "Yellow"], "mixer", 1700),
+    "FireTruck":    (8.0, 2.5, 1.6, 0.60, 3, 7000, ["Red", "Yellow"], "fire", 2200),
+    "AirportBus":   (9.0, 2.6, 2.2, 0.60, 2, 8000, ["White", "Blue"], "bus", 2000),
+    "LargeTruck":   (9.0, 2.6, 2.4, 0.65, 3, 9000, ["Red", "Blue", "Green"], "box", 2400),
+    "TruckMedic":   (7.0, 2.5, 2.2, 0.60, 3, 6500, ["White", "Green"], "medic", 2600),
+    "ArmorCar":     (5.2, 2.4, 1.4, 0.62, 2, 5500, ["Green", "Black"], "armor", 3200),
+    "SwatTruck":    (6.0, 2.5, 1.8, 0.62, 2, 6500, ["Black", "Blue"], "swat", 3500),
+    "TruckTroop":   (7.5, 2.5, 1.9, 0.62, 3, 7500, ["Green", "Black"], "troop", 3600),
+    "Troop":        (5.0, 2.3, 1.5, 0.60, 2, 5000, ["Green", "Yellow"], "jeep_troop", 3000),
+    "APC01":        (6.5, 2.8, 1.6, 0.60, 3, 11000, ["Green", "Black"], "apc", 4500),
+    "APC02":        (6.8, 2.8, 1.7, 0.60, 3, 12000, ["Black", "Green"], "apc_gun", 5000),
+    "Tank01":       (7.0, 3.2, 1.3, 0.55, 4, 16000, ["Green", "Black"], "tank", 6000),
+    "Tank02":       (7.5, 3.4, 1.4, 0.55, 4, 18000, ["Black", "Yellow"], "tank_heavy", 8000),
+}
+
+# What decides who lives, kept apart from the looks and prices above:
+# name: maxHp, hitRate (%), top speed (m/s), motor torque per driven wheel (N·m).
+# Every top speed is above 58 m/s so that a turbo (triple torque) ends and comes back.
+SURVIVAL = {
+    "OldCar":       (3, 30, 60, 840),
+    "Taxi":         (3, 40, 60, 980),
+    "FamilyVan":    (4, 35, 60, 1330),
+    "Forklift":     (4, 25, 60, 1540),
+    "Cop":          (4, 50, 65, 1120),
+    "Small4x4":     (4, 40, 62, 1190),
+    "IcecreamTruck": (5, 35, 60, 1820),
+    "Limo":         (4, 45, 66, 1120),
+    "TowAqua":      (5, 35, 60, 2100),
+    "Ambo":         (5, 35, 60, 1960),
+    "RegularTruck": (6, 35, 60, 3150),
+    "DumpTruck":    (7, 30, 60, 3033),
+    "FuelTruck":    (6, 30, 60, 2800),
+    "MixerTruck":   (7, 30, 60, 3033),
+    "FireTruck":    (8, 40, 60, 3267),
+    "AirportBus":   (8, 30, 60, 5600),
+    "LargeTruck":   (9, 30, 60, 4200),
+    "TruckMedic":   (7, 35, 60, 3033),
+    "ArmorCar":     (9, 55, 60, 3850),
+    "SwatTruck":    (10, 55, 60, 4550),
+    "TruckTroop":   (10, 45, 60, 3500),
+    "Troop":        (8, 50, 60, 3500),
+    "APC01":        (12, 60, 60, 5133),
+    "APC02":        (13, 60, 60, 5600),
+    "Tank01":       (15, 65, 60, 5600),
+    "Tank02":       (16, 70, 60, 6300),
 }
 
 COMPUTER = ["OldCar", "Taxi", "FamilyVan", "Forklift",                       # ordinary
@@ -222,7 +253,8 @@ def turret(style, L, W, H, bottom):
 
 
 def car(name):
-    L, W, H, r, axles, mass, hp, hit, top, colours, style, price = M[name]
+    L, W, H, r, axles, mass, colours, style, price = M[name]
+    hp, hit, top, torque = SURVIVAL[name]
     susp = 0.3
     axleY = r + susp
     bottom = axleY - 0.05
@@ -240,7 +272,7 @@ def car(name):
         "drag": 0.02,
         "angularDrag": 0.5,
         "centerOfMass": [0, round(bottom + 0.1, 3), 0.1],
-        "motorTorque": round(mass * 0.7 * 4 / (2 * axles)),
+        "motorTorque": torque,
         "brakeTorque": 3000,
         "parts": [{"center": [0, round(bottom + H / 2, 3), 0], "size": [W, H, L], "tag": "CarBody"}],
         # Tanks steer by their front two axles, the others by the front one.
