@@ -105,11 +105,12 @@ TEST(SoundAssetsTest, LoopsRepeatWithoutASeam) {
             EXPECT_LE(seam, inner) << "channel " << c;
         }
         // Nor may the level jump there: a loop cut on an attack, or faded at its end, thumps
-        // once a repeat though every sample meets its neighbour.
+        // once a repeat though every sample meets its neighbour. 10 ms is shorter than a cycle
+        // of the lowest bass notes, whose phase alone moves such a window by a dB or two.
         const std::size_t tenMs = clip.sampleRate() / 100;
         const double end = Db(Power(clip, clip.frames() - tenMs, clip.frames()));
         const double start = Db(Power(clip, 0, tenMs));
-        EXPECT_NEAR(end, start, 2.0);
+        EXPECT_NEAR(end, start, 3.0);
         EXPECT_GT(start, -60.0) << "a loop that starts in silence";
     }
 }

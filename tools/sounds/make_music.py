@@ -126,9 +126,9 @@ def menu_piece(seed):
     pc.channel(PAD, 89, 62, 64, 80, 40)
     pc.channel(BASS, 33, 96, 64, 20)
     pc.channel(GUITAR, 24, 80, 92, 50)
-    pc.channel(VIBES, 11, 92, 74, 60)
-    pc.channel(STRINGS, 49, 70, 36, 80)
-    pc.channel(PIANO, 0, 90, 58, 60)
+    pc.channel(VIBES, 11, 127, 74, 60)
+    pc.channel(STRINGS, 49, 90, 36, 80)
+    pc.channel(PIANO, 0, 120, 58, 60)
     pc.channel(DRUMS, 32, 78, 64, 40)
 
     sections = [
@@ -159,7 +159,7 @@ def menu_piece(seed):
                 base, varied = varied, base.varied(rng)  # a return is heard with its answers swapped
             seen.add((ch, mi))
             low, high = lead_range[ch]
-            pc.melody(ch, (base, varied), bar, chords, low, high, 84 if ch != PIANO else 72)
+            pc.melody(ch, (base, varied), bar, chords, low, high, {FLUTE: 84, VIBES: 96, PIANO: 88}[ch])
         for i, chord in enumerate(chords):
             t = (bar + i) * BAR
             nxt = chords[(i + 1) % len(chords)]
@@ -244,12 +244,12 @@ def match_piece(seed):
     tonic = 64  # E4
     pc = Piece(128, tonic, MINOR, seed)
     LEAD, CHUG, STRINGS, BASS, BRASS, PAD, TIMPANI, DOUBLE = range(8)
-    pc.channel(LEAD, 81, 86, 64, 40, 20)
-    pc.channel(CHUG, 30, 72, 34, 20)
-    pc.channel(STRINGS, 48, 78, 90, 60)
+    pc.channel(LEAD, 81, 62, 64, 40, 20)
+    pc.channel(CHUG, 30, 92, 34, 20)
+    pc.channel(STRINGS, 48, 96, 90, 60)
     pc.channel(BASS, 38, 100, 64, 10)
-    pc.channel(BRASS, 61, 84, 76, 40)
-    pc.channel(PAD, 90, 64, 52, 70, 40)
+    pc.channel(BRASS, 61, 112, 76, 40)
+    pc.channel(PAD, 90, 80, 52, 70, 40)
     pc.channel(TIMPANI, 47, 96, 64, 60)
     pc.channel(DOUBLE, 29, 64, 100, 30)
     pc.channel(DRUMS, 16, 112, 64, 25)
