@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "engine/core/ContentError.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
@@ -124,21 +125,29 @@ int main(int argc, char** argv) {
 
     brim::GameScene::Register(scene);
     brim::TestGroundScene::Register(scene);
-    scene.LoadScene(options.scene == brim::AppOptions::StartScene::TestGround ? brim::TestGroundScene::Name
-                                                                              : brim::GameScene::Name);
-    brim::Ref<brim::Autopilot> autopilot;
-    if (options.autoplay) autopilot = &scene.CreateObject("Autopilot").AddComponent<brim::Autopilot>();
+    brim::LoopResult result;
+    try {
+        scene.LoadScene(options.scene == brim::AppOptions::StartScene::TestGround ? brim::TestGroundScene::Name
+                                                                                  : brim::GameScene::Name);
+        brim::Ref<brim::Autopilot> autopilot;
+        if (options.autoplay) autopilot = &scene.CreateObject("Autopilot").AddComponent<brim::Autopilot>();
 
-    brim::LoopOptions loop;
-    loop.maxFrames = options.frames;
-    loop.maxSeconds = options.seconds;
-    loop.paced = !options.speedMax && !options.screenshot;
-    loop.keepRunning = [&screen, &autopilot] {
-        return stopRequested == 0 && !(autopilot && autopilot->finished()) && screen->NextFrame();
-    };
-    // Headless and screenshot frames have a fixed length, so a seeded run repeats exactly.
-    const bool fixedFrames = display.mode != brim::DisplayOptions::Mode::Window;
-    const brim::LoopResult result = fixedFrames ? brim::RunHeadless(scene, loop) : brim::RunRealtime(scene, loop);
+        brim::LoopOptions loop;
+        loop.maxFrames = options.frames;
+        loop.maxSeconds = options.seconds;
+        loop.paced = !options.speedMax && !options.screenshot;
+        loop.keepRunning = [&screen, &autopilot] {
+            return stopRequested == 0 && !(autopilot && autopilot->finished()) && screen->NextFrame();
+        };
+        // Headless and screenshot frames have a fixed length, so a seeded run repeats exactly.
+        const bool fixedFrames = display.mode != brim::DisplayOptions::Mode::Window;
+        result = fixedFrames ? brim::RunHeadless(scene, loop) : brim::RunRealtime(scene, loop);
+    } catch (const brim::ContentError& e) {
+        std::cerr << "brimhaul: " << e.what() << "\n";
+        if (store) store->Flush();
+        brim::Localization::AttachStore(nullptr);
+        return brim::kContentExitCode;
+    }
 
     int status = 0;
     if (options.screenshot && !screen->renderer().screenshotDone()) {

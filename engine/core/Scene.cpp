@@ -569,11 +569,21 @@ void Scene::BuildScene(std::string_view name, const SceneBuilder& builder) {
     loadBatch_ = ++loadBatches_;
     loadingName_ = std::string(name);
     std::vector<Ref<GameObject>> refs;
-    builder(*this);
+    auto restore = [&] {
+        loading_ = outerList;
+        loadBatch_ = outerBatch;
+        loadingName_ = std::move(outerName);
+    };
+    try {
+        builder(*this);
+    } catch (...) {
+        // A builder that gives up (unusable content, say) leaves what it made asleep in
+        // the scene, to be torn down with it; the scene itself stays consistent.
+        restore();
+        throw;
+    }
     for (GameObject* o : created) refs.emplace_back(o);
-    loading_ = outerList;
-    loadBatch_ = outerBatch;
-    loadingName_ = std::move(outerName);
+    restore();
     for (auto& r : refs) {
         if (!r) continue;
         r->loadBatch_ = 0;

@@ -1,11 +1,7 @@
 #include "engine/physics/VehicleRig.h"
 
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonIn.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -13,78 +9,75 @@
 namespace brim {
 
 namespace {
-using nlohmann::json;
-
-Vector3 Vec(const json& j, const Vector3& fallback) {
-    if (!j.is_array() || j.size() != 3) return fallback;
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-}
-
-WheelFrictionCurve Curve(const json& j, WheelFrictionCurve c) {
-    if (!j.is_object()) return c;
-    c.extremumSlip = j.value("extremumSlip", c.extremumSlip);
-    c.extremumValue = j.value("extremumValue", c.extremumValue);
-    c.asymptoteSlip = j.value("asymptoteSlip", c.asymptoteSlip);
-    c.asymptoteValue = j.value("asymptoteValue", c.asymptoteValue);
-    c.stiffness = j.value("stiffness", c.stiffness);
+WheelFrictionCurve Curve(const JsonIn& w, const char* key, WheelFrictionCurve c) {
+    const JsonIn j = w.Object(key);
+    c.extremumSlip = j.Real("extremumSlip", c.extremumSlip, 0, 1000);
+    c.extremumValue = j.Real("extremumValue", c.extremumValue, 0, 1000);
+    c.asymptoteSlip = j.Real("asymptoteSlip", c.asymptoteSlip, 0, 1000);
+    c.asymptoteValue = j.Real("asymptoteValue", c.asymptoteValue, 0, 1000);
+    c.stiffness = j.Real("stiffness", c.stiffness, 0, 1000);
     return c;
 }
 }  // namespace
 
+VehicleRig VehicleRig::Read(const JsonIn& j) {
+    VehicleRig rig;
+    rig.name = j.String("name", rig.name);
+    rig.mass = j.At("mass").AsReal(0.1f, 1e6f);
+    rig.drag = j.Real("drag", rig.drag, 0, 1000);
+    rig.angularDrag = j.Real("angularDrag", rig.angularDrag, 0, 1000);
+    rig.centerOfMass = j.Vec3("centerOfMass", rig.centerOfMass);
+    rig.motorTorque = j.Real("motorTorque", rig.motorTorque, 0, 1e7f);
+    rig.brakeTorque = j.Real("brakeTorque", rig.brakeTorque, 0, 1e7f);
+    for (const JsonIn& p : j.At("parts").Elements(64)) {
+        Part part;
+        part.center = p.Vec3("center", part.center);
+        part.size = p.Vec3("size", part.size);
+        part.tag = p.String("tag", part.tag);
+        rig.parts.push_back(part);
+    }
+    for (const JsonIn& a : j.At("axles").Elements(8)) {
+        Axle axle;
+        axle.z = a.Real("z", axle.z);
+        axle.y = a.Real("y", axle.y);
+        axle.halfTrack = a.Real("halfTrack", axle.halfTrack, 0, 100);
+        axle.motor = a.Bool("motor", axle.motor);
+        axle.steering = a.Bool("steering", axle.steering);
+        rig.axles.push_back(axle);
+    }
+    if (rig.parts.empty()) j.At("parts").Fail("a car needs at least one body part");
+    if (rig.axles.empty()) j.At("axles").Fail("a car needs at least one axle");
+    const JsonIn w = j.Object("wheel");
+    Wheel& wc = rig.wheel;
+    wc.radius = w.Real("radius", wc.radius, 0.01f, 100);
+    wc.mass = w.Real("mass", wc.mass, 0.01f, 1e5f);
+    wc.suspensionDistance = w.Real("suspensionDistance", wc.suspensionDistance, 0, 100);
+    wc.forceAppPointDistance = w.Real("forceAppPointDistance", wc.forceAppPointDistance, -100, 100);
+    wc.wheelDampingRate = w.Real("wheelDampingRate", wc.wheelDampingRate, 0, 1e5f);
+    wc.spring.spring = w.Real("spring", wc.spring.spring, 0, 1e9f);
+    wc.spring.damper = w.Real("damper", wc.spring.damper, 0, 1e9f);
+    wc.spring.targetPosition = w.Real("targetPosition", wc.spring.targetPosition, 0, 1);
+    wc.forwardFriction = Curve(w, "forwardFriction", wc.forwardFriction);
+    wc.sidewaysFriction = Curve(w, "sidewaysFriction", wc.sidewaysFriction);
+    return rig;
+}
+
 std::optional<VehicleRig> VehicleRig::Parse(std::string_view text) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("mass") || !j.contains("parts") || !j.contains("axles"))
-        return std::nullopt;
     try {
-        VehicleRig rig;
-        rig.name = j.value("name", rig.name);
-        rig.mass = j.at("mass").get<float>();
-        rig.drag = j.value("drag", rig.drag);
-        rig.angularDrag = j.value("angularDrag", rig.angularDrag);
-        rig.centerOfMass = Vec(j.value("centerOfMass", json()), rig.centerOfMass);
-        rig.motorTorque = j.value("motorTorque", rig.motorTorque);
-        rig.brakeTorque = j.value("brakeTorque", rig.brakeTorque);
-        for (const json& p : j.at("parts")) {
-            Part part;
-            part.center = Vec(p.value("center", json()), part.center);
-            part.size = Vec(p.value("size", json()), part.size);
-            part.tag = p.value("tag", part.tag);
-            rig.parts.push_back(part);
-        }
-        for (const json& a : j.at("axles")) {
-            Axle axle;
-            axle.z = a.value("z", axle.z);
-            axle.y = a.value("y", axle.y);
-            axle.halfTrack = a.value("halfTrack", axle.halfTrack);
-            axle.motor = a.value("motor", axle.motor);
-            axle.steering = a.value("steering", axle.steering);
-            rig.axles.push_back(axle);
-        }
-        if (rig.parts.empty() || rig.axles.empty()) return std::nullopt;
-        const json w = j.value("wheel", json::object());
-        Wheel& wc = rig.wheel;
-        wc.radius = w.value("radius", wc.radius);
-        wc.mass = w.value("mass", wc.mass);
-        wc.suspensionDistance = w.value("suspensionDistance", wc.suspensionDistance);
-        wc.forceAppPointDistance = w.value("forceAppPointDistance", wc.forceAppPointDistance);
-        wc.wheelDampingRate = w.value("wheelDampingRate", wc.wheelDampingRate);
-        wc.spring.spring = w.value("spring", wc.spring.spring);
-        wc.spring.damper = w.value("damper", wc.spring.damper);
-        wc.spring.targetPosition = w.value("targetPosition", wc.spring.targetPosition);
-        wc.forwardFriction = Curve(w.value("forwardFriction", json()), wc.forwardFriction);
-        wc.sidewaysFriction = Curve(w.value("sidewaysFriction", json()), wc.sidewaysFriction);
-        return rig;
-    } catch (const json::exception&) {
+        const nlohmann::json doc = JsonIn::Parse(text, "rig");
+        return Read(JsonIn(doc, "rig"));
+    } catch (const ContentError&) {
         return std::nullopt;
     }
 }
 
 std::optional<VehicleRig> VehicleRig::Load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str());
+    try {
+        const nlohmann::json doc = JsonIn::ReadFile(path);
+        return Read(JsonIn(doc, path));
+    } catch (const ContentError&) {
+        return std::nullopt;
+    }
 }
 
 void VehicleRig::Wheel::ApplyTo(WheelCollider& w) const {

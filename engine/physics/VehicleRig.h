@@ -9,6 +9,8 @@
 
 namespace brim {
 
+class JsonIn;
+
 class GameObject;
 class Scene;
 
@@ -56,6 +58,8 @@ struct VehicleRig {
     // Null when the text is not a rig (missing mass, parts or axles, or bad JSON).
     static std::optional<VehicleRig> Parse(std::string_view json);
     static std::optional<VehicleRig> Load(const std::string& path);
+    // The rig of a model file's document; a ContentError says what is wrong with it.
+    static VehicleRig Read(const JsonIn& j);
 
     // Wheels come out named "Axle<i>Left"/"Axle<i>Right", in axle order, left first.
     GameObject& Build(Scene& scene, const Vector3& position, const Quaternion& rotation) const;

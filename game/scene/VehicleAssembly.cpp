@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -27,6 +25,7 @@
 #include "engine/ui/UIAtlas.h"
 #include "game/combat/FireControlSystem.h"
 #include "game/combat/Weapon.h"
+#include "game/content/CarReader.h"
 #include "game/hud/HpUI.h"
 #include "game/hud/HpUIManager.h"
 #include "game/match/GameObjectPool.h"
@@ -44,33 +43,6 @@
 namespace brim {
 
 namespace {
-using nlohmann::json;
-
-// Names as the model files write them.
-const std::map<std::string, FlagType, std::less<>>& FlagTypes() {
-    static const std::map<std::string, FlagType, std::less<>> m = {
-        {"AirportBus", FlagType::AirportBus}, {"Ambo", FlagType::Ambo}, {"APC01", FlagType::APC01},
-        {"APC02", FlagType::APC02}, {"ArmorCar", FlagType::ArmorCar}, {"Cop", FlagType::Cop},
-        {"DumpTruck", FlagType::DumpTruck}, {"FamilyVan", FlagType::FamilyVan}, {"FireTruck", FlagType::FireTruck},
-        {"Forklift", FlagType::Forklift}, {"FuelTruck", FlagType::FuelTruck},
-        {"IcecreamTruck", FlagType::IcecreamTruck}, {"LargeTruck", FlagType::LargeTruck}, {"Limo", FlagType::Limo},
-        {"MixerTruck", FlagType::MixerTruck}, {"OldCar", FlagType::OldCar}, {"RegularTruck", FlagType::RegularTruck},
-        {"Small4x4", FlagType::Small4x4}, {"SwatTruck", FlagType::SwatTruck}, {"Tank01", FlagType::Tank01},
-        {"Tank02", FlagType::Tank02}, {"Taxi", FlagType::Taxi}, {"TowAqua", FlagType::TowAqua},
-        {"Troop", FlagType::Troop}, {"TruckMedic", FlagType::TruckMedic}, {"TruckTroop", FlagType::TruckTroop},
-    };
-    return m;
-}
-
-
-const std::map<std::string, CarColor, std::less<>>& CarColors() {
-    static const std::map<std::string, CarColor, std::less<>> m = {
-        {"Red", CarColor::Red}, {"Yellow", CarColor::Yellow}, {"Blue", CarColor::Blue},
-        {"Black", CarColor::Black}, {"White", CarColor::White}, {"Green", CarColor::Green},
-    };
-    return m;
-}
-
 // The looks every model shares; "paint" is the model's first colour.
 std::shared_ptr<Material> Look(const std::string& name) {
     if (name == "glass") return Material::Lit({0.18f, 0.26f, 0.36f, 1});
@@ -172,65 +144,6 @@ std::shared_ptr<Texture> SpriteTexture(std::string_view name) {
 }  // namespace
 
 std::string VehicleAssembly::DefaultAssetsRoot() { return AssetsDir::Root(); }
-
-std::optional<VehicleAssembly::CarModel> VehicleAssembly::Parse(std::string_view text) {
-    auto rig = VehicleRig::Parse(text);
-    if (!rig) return std::nullopt;
-    const json j = json::parse(text, nullptr, false);
-    try {
-        CarModel m;
-        m.rig = *rig;
-        m.name = rig->name;
-        const json c = j.value("controller", json::object());
-        m.maxSpeed = c.value("maxSpeed", m.maxSpeed);
-        m.maxSteerAngle = c.value("maxSteerAngle", m.maxSteerAngle);
-        m.downForce = c.value("downForce", m.downForce);
-        const json car = j.value("car", json::object());
-        if (auto it = FlagTypes().find(car.value("flagType", std::string())); it != FlagTypes().end())
-            m.flagType = it->second;
-        m.maxHp = car.value("maxHp", m.maxHp);
-        m.hitRate = car.value("hitRate", m.hitRate);
-        const json tilt = car.value("tilt", json::object());
-        m.maxX = tilt.value("maxX", m.maxX);
-        m.minX = tilt.value("minX", m.minX);
-        m.maxZ = tilt.value("maxZ", m.maxZ);
-        m.minZ = tilt.value("minZ", m.minZ);
-        for (const json& w : car.value("builtInWeapons", json::array())) {
-            auto it = assetfile::WeaponTypeNames().find(w.value("weapon", std::string()));
-            if (it == assetfile::WeaponTypeNames().end() || it->second == WeaponType::None) continue;
-            m.builtInWeapons.push_back({it->second, assetfile::Vec3(w.value("mount", json()))});
-        }
-        for (const json& col : j.value("colors", json::array())) {
-            auto it = CarColors().find(col.value("carColor", std::string()));
-            if (it == CarColors().end()) continue;
-            const Vector3 rgb = assetfile::Vec3(col.value("rgb", json()), {1, 1, 1});
-            m.colors.push_back({it->second, Color{rgb.x, rgb.y, rgb.z, 1}});
-        }
-        const json info = j.value("info", json::object());
-        m.carName = info.value("carName", m.name);
-        m.stunt = info.value("stunt", std::string());
-        m.infoHp = info.value("hp", m.maxHp);
-        m.infoHitRate = info.value("hitRate", m.hitRate);
-        m.money = info.value("money", 0);
-        const json model = j.value("model", json::object());
-        m.pieces = ModelPiece::ParseList(model.value("pieces", json()));
-        const json turret = model.value("turret", json::object());
-        m.turretPieces = ModelPiece::ParseList(turret.value("pieces", json()));
-        m.turretMount = assetfile::Vec3(turret.value("mount", json()));
-        m.checkFront = assetfile::Vec3(model.value("checkFront", json()));
-        m.ignition = assetfile::Vec3(model.value("ignition", json()));
-        m.exhaust = assetfile::Vec3(model.value("exhaust", json()));
-        return m;
-    } catch (const json::exception&) {
-        return std::nullopt;
-    }
-}
-
-std::optional<VehicleAssembly::CarModel> VehicleAssembly::Load(const std::string& path) {
-    const std::string text = assetfile::ReadText(path);
-    if (text.empty()) return std::nullopt;
-    return Parse(text);
-}
 
 GameObject& VehicleAssembly::BuildTemplate(Scene& scene, const CarModel& m, const Shared& shared) {
     GameObject& root = scene.CreateTemplate(m.name);
@@ -408,11 +321,7 @@ VehicleAssembly::CarTemplates VehicleAssembly::Build(Scene& scene, const std::st
     CarTemplates out;
     if (GameObject* manager = scene.FindWithTag("HpUIManager")) out.hpUIPool = &BuildHeartBlocks(scene, *manager);
 
-    const json roster = json::parse(assetfile::ReadText(assetsRoot + "/cars/roster.json"), nullptr, false);
-    if (!roster.is_object()) {
-        Log::Warning("no car roster in " + assetsRoot + "/cars");
-        return out;
-    }
+    const CarRoster roster = CarReader::ReadRoster(assetsRoot + "/cars/roster.json");
     Shared shared;
     shared.fire_Template = &FireTemplate(scene);
     shared.turboStartSound = AudioClip::Load(assetsRoot + "/sounds/TurboStart.wav");
@@ -423,16 +332,12 @@ VehicleAssembly::CarTemplates VehicleAssembly::Build(Scene& scene, const std::st
     std::map<std::string, GameObject*, std::less<>> built;
     auto templateOf = [&](const std::string& name) -> GameObject* {
         if (auto it = built.find(name); it != built.end()) return it->second;
-        GameObject* t = nullptr;
-        if (auto model = Load(assetsRoot + "/cars/" + name + ".json")) t = &BuildTemplate(scene, *model, shared);
-        else Log::Warning("car model " + name + " could not be loaded");
+        GameObject* t = &BuildTemplate(scene, CarReader::Read(assetsRoot + "/cars/" + name + ".json"), shared);
         built[name] = t;
         return t;
     };
-    for (const json& name : roster.value("computer", json::array()))
-        if (GameObject* t = templateOf(name.get<std::string>())) out.computer.push_back(t);
-    for (const json& name : roster.value("store", json::array()))
-        if (GameObject* t = templateOf(name.get<std::string>())) out.store.push_back(t);
+    for (const std::string& name : roster.computer) out.computer.push_back(templateOf(name));
+    for (const std::string& name : roster.store) out.store.push_back(templateOf(name));
     return out;
 }
 

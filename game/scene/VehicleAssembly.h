@@ -12,6 +12,7 @@
 #include "game/hud/FlagType.h"
 #include "game/match/PlayerInformation.h"
 #include "game/match/WeaponType.h"
+#include "game/content/CarModel.h"
 #include "game/scene/CombatAssembly.h"
 #include "game/scene/ModelPiece.h"
 
@@ -32,28 +33,8 @@ public:
     static constexpr int BuiltInMagazines = 100000;
 
     using Piece = ModelPiece;
-    struct WeaponMount {
-        WeaponType weapon = WeaponType::None;
-        Vector3 mount;
-    };
-    struct CarModel {
-        std::string name;
-        VehicleRig rig;
-        float maxSpeed = 60.0f;
-        float maxSteerAngle = 28.0f;
-        int downForce = 45000;
-        FlagType flagType = FlagType::UnknownPoint;
-        int maxHp = 1;
-        int hitRate = 0;
-        float maxX = 5, minX = -5, maxZ = 10, minZ = -10;
-        std::vector<WeaponMount> builtInWeapons;
-        std::vector<std::pair<CarColor, Color>> colors;
-        std::string carName, stunt;
-        int infoHp = 0, infoHitRate = 0, money = 0;
-        std::vector<Piece> pieces;
-        std::vector<Piece> turretPieces;
-        Vector3 turretMount, checkFront, ignition, exhaust;
-    };
+    using CarModel = brim::CarModel;
+    using WeaponMount = CarModel::WeaponMount;
     struct CarTemplates {
         std::vector<GameObject*> computer;  // CarCreater's order, ordinary to strongest
         std::vector<GameObject*> store;     // store index order
@@ -68,14 +49,12 @@ public:
     };
 
     static std::string DefaultAssetsRoot();
-    static std::optional<CarModel> Parse(std::string_view json);
-    static std::optional<CarModel> Load(const std::string& path);
 
     // The inactive template of one model, ready for Instantiate and Car.Initialize.
     static GameObject& BuildTemplate(Scene& scene, const CarModel& model, const Shared& shared);
     static GameObject& BuildTemplate(Scene& scene, const CarModel& model);
     // Every model of roster.json as templates, and the heart blocks under the object tagged
-    // "HpUIManager". Models that fail to load are skipped.
+    // "HpUIManager". A ContentError when the roster or a model it names cannot be used.
     static CarTemplates Build(Scene& scene, const std::string& assetsRoot = DefaultAssetsRoot());
     // The heart-block template and its pool, registered as the heart-block pool.
     static GameObjectPool& BuildHeartBlocks(Scene& scene, GameObject& hpUIManager);

@@ -9,10 +9,12 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/platform/AssetsDir.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/content/IslandReader.h"
 #include "game/hud/GameCamera.h"
 #include "game/world/District.h"
 #include "game/world/DistrictSystem.h"
@@ -244,12 +246,9 @@ std::vector<Ref<GameObject>> Kind(const IslandData& island, const WorldAssembly:
 
 }  // namespace
 
-bool WorldAssembly::Build(Scene& scene, GameCamera* gameCamera, World& out) {
-    auto island = IslandData::Load(IslandData::DefaultPath());
-    if (!island) return false;
-    const auto sounds = std::filesystem::path(IslandData::DefaultPath()).parent_path().parent_path() / "sounds";
-    out = Build(scene, *island, gameCamera, sounds.string());
-    return true;
+void WorldAssembly::Build(Scene& scene, GameCamera* gameCamera, World& out) {
+    const IslandData island = IslandReader::Read(IslandData::DefaultPath());
+    out = Build(scene, island, gameCamera, AssetsDir::Root() + "/sounds");
 }
 
 WorldAssembly::World WorldAssembly::Build(Scene& scene, const IslandData& island, GameCamera* gameCamera,

@@ -29,8 +29,8 @@ public:
         std::map<std::string, Ref<GameObject>, std::less<>> templates;
     };
 
-    // Island data from the shipped file; false when it cannot be read.
-    static bool Build(Scene& scene, GameCamera* gameCamera, World& out);
+    // The island of the content folder; a ContentError when it cannot be used.
+    static void Build(Scene& scene, GameCamera* gameCamera, World& out);
     static World Build(Scene& scene, const IslandData& island, GameCamera* gameCamera,
                        const std::string& soundsDir = {});
 };

@@ -9,7 +9,8 @@
 
 namespace brim {
 
-// The island as data (assets/island/island.json, written by tools/island): its tiles'
+// The island as data (assets/island/island.json, written by tools/island, read by
+// IslandReader): its tiles'
 // ground cells and heights, their creation lists, the templates and the district volumes.
 class IslandData {
 public:
@@ -85,8 +86,6 @@ public:
     std::vector<District> districts;
     std::vector<Tile> tiles;  // row by row, columns in order
 
-    // Null when the file is missing or malformed.
-    static std::optional<IslandData> Load(const std::string& path);
     // The island among the game's content.
     static std::string DefaultPath();
 };

@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/content/CarReader.h"
 #include "game/hud/GameCamera.h"
 #include "game/hud/HpUI.h"
 #include "engine/render/Camera.h"
@@ -39,10 +40,8 @@ nlohmann::json Roster() {
     return nlohmann::json::parse(text.str(), nullptr, false);
 }
 
-VehicleAssembly::CarModel Model(const std::string& name) {
-    auto m = VehicleAssembly::Load(VehicleAssembly::DefaultAssetsRoot() + "/cars/" + name + ".json");
-    EXPECT_TRUE(m) << name;
-    return m ? *m : VehicleAssembly::CarModel{};
+CarModel Model(const std::string& name) {
+    return CarReader::Read(VehicleAssembly::DefaultAssetsRoot() + "/cars/" + name + ".json");
 }
 
 TEST(CarContent, RosterFillsTheTiersAndTheStore) {

@@ -11,6 +11,7 @@
 
 #include "engine/physics/VehicleRig.h"
 #include "engine/physics/WheelCollider.h"
+#include "game/content/IslandReader.h"
 #include "game/scene/WorldAssembly.h"
 #include "game/world/Map.h"
 #include "game/world/MapsManager.h"
@@ -24,10 +25,8 @@ namespace {
 using worldkit::WorldTest;
 
 const IslandData& Island() {
-    static const std::optional<IslandData> island = IslandData::Load(IslandData::DefaultPath());
-    EXPECT_TRUE(island.has_value());
-    static const IslandData empty;
-    return island ? *island : empty;
+    static const IslandData island = IslandReader::Read(IslandData::DefaultPath());
+    return island;
 }
 
 // The surface code of the cell under (x, z).
@@ -72,19 +71,6 @@ TEST(IslandData, EveryTileSitsInItsPlaceWithFullGroundAndKnownObjects) {
     for (const char* tag : {"Road", "Lawn", "Mountain", "Desert", "Sandbeach"}) EXPECT_TRUE(tags.count(tag)) << tag;
     for (const auto& d : island.districts) districts.insert(d.name);
     EXPECT_EQ(districts, (std::set<std::string>{"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N"}));
-}
-
-TEST(IslandData, AMissingOrBrokenFileGivesNoIsland) {
-    const auto dir = std::filesystem::temp_directory_path() / "brimhaul_island_test";
-    std::filesystem::create_directories(dir);
-    const auto broken = dir / "broken.json";
-    std::ofstream(broken) << "{\"tiles\": [ {\"row\": ";
-    const auto wrong = dir / "wrong.json";
-    std::ofstream(wrong) << "{\"rows\": \"four\"}";
-    EXPECT_FALSE(IslandData::Load((dir / "missing.json").string()));
-    EXPECT_FALSE(IslandData::Load(broken.string()));
-    EXPECT_FALSE(IslandData::Load(wrong.string()));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(IslandData, TheGroundIsGentleEnoughToDriveFast) {
