@@ -59,7 +59,8 @@ class Piece:
         self.setup.control(ch, 93, chorus)
 
     def note(self, ch, pitch, start, length, vel, jitter=6):
-        """start and length in beats from the tick `start` is relative to."""
+        """start and length in ticks; the onset moves by up to `jitter` ticks and the velocity a
+        little, so the parts breathe like players rather than a sequencer."""
         t = int(start) + (self.rng.randint(-jitter, jitter) if jitter else 0)
         self.song.note(ch, pitch, max(0, t), int(length), vel + self.rng.randint(-6, 6))
 
@@ -68,15 +69,14 @@ class Piece:
         s = Scale(self.tonic, self.mode)
         for pc in chord.pcs:
             if pc not in s.pcs:
-                s.pcs = sorted(p for p in s.pcs if (p - pc) % 12 not in (1, 11)) + [pc]
-                s.pcs.sort()
+                s.pcs = sorted([p for p in s.pcs if (p - pc) % 12 not in (1, 11)] + [pc])
         return s
 
-    def melody(self, ch, motif_set, start_bar, chords, low, high, vel, unit_plan="AA'AC", transpose=0):
+    def melody(self, ch, motif_set, start_bar, chords, low, high, vel):
         """Eight bars of lead from a motif: statement, variation, statement, cadence."""
         base, varied = motif_set
         p = self.lead_pitch.get(ch, (low + high) // 2)
-        for u, kind in enumerate(["A", "A'", "A", "C"] if unit_plan == "AA'AC" else list(unit_plan)):
+        for u, kind in enumerate(["A", "A'", "A", "C"]):
             motif = varied if kind == "A'" else base
             bar0 = u * 2
             if bar0 + 1 >= len(chords):
@@ -87,7 +87,7 @@ class Piece:
             for onset, length, pitch in notes:
                 at = (start_bar + bar0) * BAR + int(onset * TICKS)
                 accent = 12 if onset % 4 == 0 else (5 if onset % 2 == 0 else 0)
-                self.note(ch, pitch + transpose, at, int(length * TICKS * 0.92), vel + accent)
+                self.note(ch, pitch, at, int(length * TICKS * 0.92), vel + accent)
         self.lead_pitch[ch] = p
 
     def render_loop(self, name, bars, tmp, out, keep_midi=None):
@@ -293,7 +293,6 @@ def match_piece(seed):
                 vel = 74
             pc.melody(ch, (base, varied), bar, chords, low, high, vel)
             if parts.get("double"):
-                pc.lead_pitch[DOUBLE] = pc.lead_pitch.get(LEAD)
                 mark = len(pc.song.events)
                 # The guitar doubles the lead an octave down: copy the lead's notes of this section.
                 for tick, order, data in list(pc.song.events[:mark]):
