@@ -15,6 +15,7 @@ Needs fluidsynth, fluid-soundfont-gm and sox; it installs them with apt-get when
     tools/sounds/make_music.py [--seed N] [--out DIR] [--keep-midi DIR]
 """
 import argparse
+import math
 import os
 import random
 import shutil
@@ -107,8 +108,23 @@ class Piece:
                         "-T", "wav", "-O", "s16", "-F", wav, SOUNDFONT, mid], check=True, stdout=subprocess.DEVNULL)
         frames = int(round(self.song.seconds(length) * RATE))
         lead_in = int(round(self.song.seconds(TICKS // 8) * RATE))  # half a sixteenth before the downbeat
-        level = levels.fit(wav, out, "music", ["-C", QUALITY], trim=(frames - lead_in, frames))
+        start = steady_cut(wav, frames, frames - lead_in, RATE // 40)
+        level = levels.fit(wav, out, "music", ["-C", QUALITY], trim=(start, frames))
         return round(frames / RATE, 3), level
+
+
+def steady_cut(wav, frames, around, spread):
+    """The loop's first frame, within `spread` of `around`, where its first and last 10 ms are
+    closest in level. Both sides are one continuous stretch of music, but a 10 ms window is
+    shorter than a cycle of the lowest bass, whose phase alone moves it by a dB or two."""
+    s, ch, rate = levels.samples(wav)
+    ten = rate // 100
+
+    def power(at):
+        return sum(x * x for x in s[at * ch:(at + ten) * ch]) + 1e-12
+
+    return min(range(around - spread, around + spread + 1, rate // 1000),
+               key=lambda at: (abs(math.log10(power(at + frames - ten) / power(at))), at))
 
 
 # ------------------------------------------------------------------ menu
