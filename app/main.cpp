@@ -17,8 +17,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AssetsDir.h"
 #include "engine/platform/SqliteStore.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/render/Display.h"
 #include "engine/ui/Localization.h"
+#include "game/ads/PublisherServices.h"
 #include "game/match/Autopilot.h"
 #include "game/match/MatchSummary.h"
 #include "game/scene/GameScene.h"
@@ -94,8 +96,11 @@ int main(int argc, char** argv) {
     std::unique_ptr<brim::SqliteStore> store = OpenStore(options.dataDir);
     const bool silent = options.headless || options.screenshot.has_value();
     brim::AudioDevice audio(silent ? brim::AudioDevice::Output::Null : brim::AudioDevice::Output::Speakers);
+    // A desktop has no ad network: the publisher layer's development host answers.
+    brim::DevelopmentHostServices publisher(brim::UrlOpener::System());
     brim::Scene scene;
     if (store) scene.Provide<brim::KeyValueStore>(store.get());
+    scene.Provide<brim::PublisherServices>(&publisher);
     // The language tables before any screen is built; the chosen language comes from the store.
     brim::Localization::Load(brim::Localization::DefaultDir());
     brim::Localization::AttachStore(store.get());

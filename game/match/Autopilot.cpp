@@ -57,6 +57,8 @@ void Autopilot::Update() {
             if (!Tap("ResumeButton")) driver.PressResume();
             break;
         case GameState::Start:
+            // A first run's tutorial pages, each as soon as it can be closed.
+            if (Tap("EndButton")) break;
             Hold(steer == AutopilotSteering::Steer::Left || steer == AutopilotSteering::Steer::Reverse,
                  steer == AutopilotSteering::Steer::Right || steer == AutopilotSteering::Steer::Reverse);
             break;

@@ -4,6 +4,8 @@
 // The narrow faces of the subsystems that the match spine calls. Each real class derives
 // from its face beside Behaviour<T> and is wired in by the scene assembly; the spine holds
 // them through ServiceRef and skips any that is absent. Only what the spine calls is here.
+#include <functional>
+
 #include "engine/core/Routine.h"
 #include "engine/platform/DateTime.h"
 
@@ -138,11 +140,14 @@ public:
     virtual Routine GetNewID() = 0;
 };
 
-// The ad layer, for the menus' placement ads.
+// The ad layer (AD): the menus' placement ads and reward videos.
 class AdLayerApi {
 public:
     virtual ~AdLayerApi() = default;
     virtual void ShowAds(int position) = 0;
+    // `callBack` pays the reward; it runs only for a video that was played through.
+    virtual void ShowVideo(int adIndex, std::function<void()> callBack) = 0;
+    virtual bool HasVideoAD() const = 0;
 };
 
 }  // namespace brim

@@ -6,18 +6,42 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Label.h"
+#include "game/ads/PublisherServices.h"
 #include "game/audio/AudioManager.h"
+#include "game/match/FormatConvetor.h"
+#include "game/match/GameManager.h"
 #include "game/match/PlayerInformation.h"
+#include "game/menus/FreeGiftTimer.h"
 #include "game/menus/ReplayTweens.h"
 
 namespace brim {
 
 namespace {
 constexpr int kStartRank = 100;
+
+void Show(GameObject* obj, bool shown) {
+    if (obj) obj->SetActive(shown);
+}
+GameObject* ObjectOf(const Ref<Label>& label) { return label ? &label->gameObject() : nullptr; }
 }  // namespace
 
-// The reward video and the gift area come with the screen's own ads and gift work.
+void GameOverMenu::Start() {
+    // Runs from the first showing for as long as the game does.
+    InvokeRepeating("CheckFreeGiftTime", 0.0, 1.0, [this] { CheckFreeGiftTime(); });
+}
+
+void GameOverMenu::Reset() {
+    CheckAD();
+    Show(ObjectOf(playerMoney_UILabel), false);
+}
+
+void GameOverMenu::StartCheckAD() {
+    CancelInvoke("CheckAD");
+    InvokeRepeating("CheckAD", 1.0, 1.0, [this] { CheckAD(); });
+}
+
 void GameOverMenu::OpenMenu() {
+    Reset();
     if (auto* a = ad.get()) a->ShowAds(2);
     gameObject().SetActive(true);
     if (newScore) newScore->SetActive(false);
@@ -28,12 +52,94 @@ void GameOverMenu::OpenMenu() {
     StartCoroutine("PlaySurvivorAnimation", PlayCount(Count::Survivor, 0.25));
     StartCoroutine("PlayKillAnimation", PlayCount(Count::Kill, 1.5));
     StartCoroutine("PlayGetMoneyAnimation", PlayCount(Count::Money, 2.75));
+    StartCheckAD();
+}
+
+void GameOverMenu::OpenMenu2() {
+    Reset();
+    gameObject().SetActive(true);
+    StartCheckAD();
 }
 
 void GameOverMenu::CloseMenu() {
     CancelInvoke("CheckAD");
     isNewScore = false;
     gameObject().SetActive(false);
+}
+
+// The reward provider always has a video, so the offer only has to be redrawn.
+void GameOverMenu::CheckAD() {
+    if (adIndex == VideoOffered) return;
+    auto* a = ad.get();
+    if (a && !a->HasVideoAD()) return;
+    adIndex = VideoOffered;
+    Show(waterVideo.get(), true);
+    if (watchVideoMoney_UILabel) watchVideoMoney_UILabel->SetText("+" + std::to_string(VideoReward));
+}
+
+void GameOverMenu::WatchVideo() {
+    if (adIndex != VideoOffered) return;
+    if (auto* a = ad.get()) a->ShowVideo(VideoPosition, [self = Ref<GameOverMenu>(this)] {
+        if (self) self->WatchVideoFinished();
+    });
+}
+
+void GameOverMenu::WatchVideoFinished() {
+    PlayerInformation::SetMoney(PlayerInformation::Money() + VideoReward);
+    Show(waterVideo.get(), false);
+    Invoke("ShowPlayerMoney", 0.5, [this] { ShowPlayerMoney(); });
+    adIndex = VideoJustPaid;
+}
+
+void GameOverMenu::ShowPlayerMoney() {
+    if (gameManager) gameManager->PlayGetMoneySound();
+    Show(ObjectOf(playerMoney_UILabel), true);
+    ReplayTweens(ObjectOf(playerMoney_UILabel));
+    if (playerMoney_UILabel) playerMoney_UILabel->SetText(std::to_string(PlayerInformation::Money()));
+}
+
+void GameOverMenu::GiveMeGrade() {
+    if (auto* publisher = scene().Get<PublisherServices>()) publisher->jumpToGP();
+}
+
+// Only a due gift is taken.
+void GameOverMenu::GetFreeGift() {
+    if (auto* timer = freeGiftTimer.get(); timer && timer->canGetGift) timer->CalculateTheLastGotFreeGiftDateTime();
+}
+
+void GameOverMenu::CheckFreeGiftTime() {
+    FreeGiftTimer* timer = freeGiftTimer.get();
+    GameObject* waiting = getNextFreeGiftLeftTime_WaitForTime.get();
+    GameObject* getGift = getNextFreeGiftLeftTime_GetGift.get();
+    if (timer && timer->getNetworkTimeCompleted) {
+        if (timer->canGetGift) {
+            if (freeGiftState == GiftReady) return;
+            freeGiftState = GiftReady;
+            Show(waiting, false);
+            Show(getGift, true);
+            return;
+        }
+        if (freeGiftState != GiftCountingDown) {
+            freeGiftState = GiftCountingDown;
+            Show(waiting, true);
+            Show(getGift, false);
+            // The text is written below from now on; a key would bring "Connecting" back.
+            if (getNextFreeGiftLeftTime_UILabel) getNextFreeGiftLeftTime_UILabel->key.clear();
+        }
+        if (getNextFreeGiftLeftTime_UILabel)
+            getNextFreeGiftLeftTime_UILabel->SetText(FormatConvetor::TimeFormatTo_hh_mm_ss(timer->leftSecond));
+        return;
+    }
+    if (freeGiftState == GiftConnecting) return;
+    freeGiftState = GiftConnecting;
+    Show(waiting, true);
+    Show(getGift, false);
+    if (Label* label = getNextFreeGiftLeftTime_UILabel.get()) {
+        label->SetKey("Connecting");
+        // Off and on again, so the toolkit shows the localised text.
+        label->gameObject().SetActive(false);
+        label->gameObject().SetActive(true);
+    }
 }
 
 void GameOverMenu::SetTime(const std::string& str) {

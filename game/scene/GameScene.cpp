@@ -12,6 +12,7 @@
 #include "game/match/GameFrameSetting.h"
 #include "game/match/GameInitialize.h"
 #include "game/match/GameManager.h"
+#include "game/scene/AfterMatchAssembly.h"
 #include "game/scene/CombatAssembly.h"
 #include "game/scene/FrontEndAssembly.h"
 #include "game/scene/HudAssembly.h"
@@ -89,6 +90,8 @@ void GameScene::Build(Scene& scene) {
 
     SpawnAssembly::Build(scene, manager, &gameCamera, world, cars, screens.turboButton);
     FrontEndAssembly::Build(scene, manager, *screens.uiRoot);
+    // Last, so its windows and pages lie over every other screen.
+    AfterMatchAssembly::Build(scene, manager, screens);
 }
 
 }  // namespace brim

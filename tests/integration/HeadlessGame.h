@@ -28,6 +28,8 @@ public:
         Random::Seed(seed);
         GameManager::gameState = GameState::StandBy;
         PlayerInformation::ForgetLoadedDatas();
+        // A returning player: a first run's tutorial would stop the match clock.
+        store->SetInt("TutorialFinished", 1);
         scene.Provide<KeyValueStore>(store.get());
         DisplayOptions options;
         options.mode = mode;

@@ -28,6 +28,8 @@ protected:
         GameManager::gameState = GameState::StandBy;
         PlayerInformation::ForgetLoadedDatas();
         store = SqliteStore::OpenInMemory(warnings);
+        // A returning player: a first run's tutorial would stop the match clock.
+        store->SetInt("TutorialFinished", 1);
         scene.Provide<KeyValueStore>(store.get());
         GameScene::Register(scene);
         ASSERT_TRUE(scene.LoadScene(GameScene::Name));

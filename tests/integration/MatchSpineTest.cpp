@@ -30,6 +30,8 @@ protected:
         PlayerInformation::ForgetLoadedDatas();
         store = SqliteStore::OpenInMemory(warnings);
         ASSERT_NE(store, nullptr);
+        // A returning player: a first run's tutorial would stop the match clock.
+        store->SetInt("TutorialFinished", 1);
         scene.Provide<KeyValueStore>(store.get());
         GameScene::Register(scene);
     }

@@ -102,6 +102,10 @@ public:
     bool NetworkTimeCompleted() const override { return networkTimeCompleted; }
     DateTime LastGotDateTime() const override { return lastGotDateTime; }
     void ShowAds(int position) override { Note("AD.ShowAds(" + std::to_string(position) + ")"); }
+    void ShowVideo(int adIndex, std::function<void()>) override {
+        Note("AD.ShowVideo(" + std::to_string(adIndex) + ")");
+    }
+    bool HasVideoAD() const override { return true; }
 
     void Note(std::string entry) {
         if (journal) journal->push_back(std::move(entry));

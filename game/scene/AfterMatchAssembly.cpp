@@ -1,0 +1,353 @@
+#include "game/scene/AfterMatchAssembly.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/TweenPosition.h"
+#include "engine/ui/TweenScale.h"
+#include "engine/ui/UIAnchor.h"
+#include "game/ads/AD.h"
+#include "game/match/GameInitialize.h"
+#include "game/match/GameManager.h"
+#include "game/menus/FreeGiftTimer.h"
+#include "game/menus/GameGiftMenu.h"
+#include "game/menus/GameMainMenu.h"
+#include "game/menus/GameOverMenu.h"
+#include "game/menus/GameTutorial.h"
+#include "game/menus/GameWinMenu.h"
+#include "game/menus/RateWindow.h"
+#include "game/menus/Tutorial.h"
+
+namespace brim {
+
+namespace {
+
+const Color kWhite{1, 1, 1, 1};
+const Color kGold{1.0f, 0.84f, 0.25f, 1};
+const Color kInk{0.08f, 0.08f, 0.1f, 1};
+
+GameObject& Child(Scene& scene, GameObject& parent, std::string name, bool active = true) {
+    GameObject& obj = scene.CreateObject(std::move(name), &parent);
+    obj.SetActive(active);
+    return obj;
+}
+
+void Place(GameObject& obj, Vector2 at) { obj.transform().SetLocalPosition({at.x, at.y, 0.0f}); }
+
+GameObject& Anchored(Scene& scene, GameObject& parent, std::string name, UIAnchor::Side side, Vector2 offset,
+                     bool active = true) {
+    GameObject& obj = Child(scene, parent, std::move(name), active);
+    auto& anchor = obj.AddComponent<UIAnchor>();
+    anchor.side = side;
+    anchor.offset = offset;
+    return obj;
+}
+
+struct Text {
+    std::string key;   // localised; empty for a label whose text the game writes
+    std::string text;  // shown until the game writes it
+    int size = 28;
+    Color color = kWhite;
+};
+
+Label& AddLabel(GameObject& obj, const Text& t) {
+    auto& label = obj.AddComponent<Label>();
+    label.key = t.key;
+    label.text = t.text;
+    label.fontSize = t.size;
+    label.color = t.color;
+    label.outline = true;
+    label.outlineColor = kInk;
+    return label;
+}
+
+Label& MakeLabel(Scene& scene, GameObject& parent, std::string name, const Text& t, Vector2 at = {},
+                 bool active = true) {
+    GameObject& obj = Child(scene, parent, std::move(name), active);
+    Place(obj, at);
+    return AddLabel(obj, t);
+}
+
+Sprite& MakeSprite(GameObject& obj, const std::string& spriteName, Vector2 size, Color color = kWhite) {
+    auto& sprite = obj.AddComponent<Sprite>();
+    sprite.spriteName = spriteName;
+    sprite.size = size;
+    sprite.color = color;
+    return sprite;
+}
+
+GameObject& MakeButton(Scene& scene, GameObject& parent, std::string name, const std::string& key, Vector2 at,
+                       std::function<void()> pressed, Vector2 size = {300, 96}, bool active = true) {
+    GameObject& obj = Child(scene, parent, std::move(name), active);
+    Place(obj, at);
+    MakeSprite(obj, "Button_Yellow", size);
+    auto& button = obj.AddComponent<Button>();
+    button.onClick.push_back(std::move(pressed));
+    button.hoverColor = {1.0f, 0.95f, 0.8f, 1};
+    button.pressedColor = {0.8f, 0.75f, 0.6f, 1};
+    Label& caption = MakeLabel(scene, obj, "Caption", {key, key, 34, kInk});
+    caption.outline = false;
+    caption.depth = 1;
+    return obj;
+}
+
+void Pop(GameObject& obj) {
+    auto& scale = obj.AddComponent<TweenScale>();
+    scale.from = {1.4f, 1.4f, 1.0f};
+    scale.to = {1.0f, 1.0f, 1.0f};
+    scale.duration = 0.25f;
+    scale.method = TweenMethod::EaseOut;
+}
+
+// A window over everything: a dark sheet that also takes every touch, so nothing under it
+// (the pause control, the result screen's buttons) can be pressed while it is up.
+GameObject& Modal(Scene& scene, GameObject& ui, std::string name, float dim) {
+    GameObject& obj = Child(scene, ui, std::move(name), false);
+    GameObject& sheet = Child(scene, obj, "Dim");
+    MakeSprite(sheet, "White", {4000, 4000}, {0, 0, 0, dim}).depth = -10;
+    sheet.AddComponent<Button>();
+    return obj;
+}
+
+void CoinCount(Scene& scene, GameObject& obj) {
+    GameObject& icon = Child(scene, obj, "CoinIcon");
+    Place(icon, {-70, 0});
+    MakeSprite(icon, "Coin", {48, 48});
+}
+
+// The result screen's reward video, free-gift area, rating button and balance.
+void BuildResultExtras(Scene& scene, GameOverMenu& over, GameGiftMenu& gift, FreeGiftTimer& timer) {
+    GameObject& screen = over.gameObject();
+    GameOverMenu* menu = &over;
+
+    GameObject& right = Anchored(scene, screen, "Rewards", UIAnchor::Side::Right, {-230, 0});
+    GameObject& video = Child(scene, right, "WatchVideo", false);
+    Place(video, {0, 110});
+    MakeButton(scene, video, "WatchVideoButton", "Watch Video", {}, [menu] { menu->WatchVideo(); }, {340, 96});
+    Label& reward = MakeLabel(scene, video, "WatchVideoMoney", {"", "+100", 34, kGold}, {20, -80});
+    CoinCount(scene, reward.gameObject());
+    over.waterVideo = &video;
+    over.watchVideoMoney_UILabel = &reward;
+
+    GameObject& giftArea = Child(scene, right, "FreeGift");
+    Place(giftArea, {0, -80});
+    GameObject& waiting = Child(scene, giftArea, "WaitForTime");
+    MakeLabel(scene, waiting, "Caption", {"Next Free Gift", "", 28}, {0, 24});
+    over.getNextFreeGiftLeftTime_UILabel =
+        &MakeLabel(scene, waiting, "LeftTime", {"Connecting", "Connecting", 36, kGold}, {0, -20});
+    over.getNextFreeGiftLeftTime_WaitForTime = &waiting;
+    GameGiftMenu* window = &gift;
+    FreeGiftTimer* clock = &timer;
+    over.getNextFreeGiftLeftTime_GetGift = &MakeButton(
+        scene, giftArea, "GetGiftButton", "Get Gift", {},
+        [menu, window, clock] {
+            if (!clock->canGetGift) return;
+            menu->GetFreeGift();
+            window->OpenMenu();
+        },
+        {340, 96}, false);
+
+    MakeButton(scene, Anchored(scene, screen, "RateCorner", UIAnchor::Side::Left, {230, -80}), "RateButton", "Rate",
+               {}, [menu] { menu->GiveMeGrade(); }, {300, 96});
+
+    GameObject& balance = Anchored(scene, screen, "Balance", UIAnchor::Side::TopLeft, {130, -50});
+    Label& money = MakeLabel(scene, balance, "PlayerMoney", {"", "0", 36, kGold}, {}, false);
+    CoinCount(scene, money.gameObject());
+    Pop(money.gameObject());
+    over.playerMoney_UILabel = &money;
+}
+
+GameGiftMenu& BuildGiftWindow(Scene& scene, GameObject& ui, GameManager& manager) {
+    GameObject& obj = Modal(scene, ui, "GameGiftMenu", 0.6f);
+    auto& menu = obj.AddComponent<GameGiftMenu>();
+    menu.gameManager = &manager;
+    GameGiftMenu* m = &menu;
+    MakeLabel(scene, obj, "Title", {"Free Gift", "", 56, kGold}, {0, 260});
+    MakeLabel(scene, obj, "Hint", {"Tap The Coin", "", 28}, {0, 200});
+
+    // The coins fly out from under the big one.
+    for (int i = 0; i < 10; ++i) {
+        GameObject& coin = Child(scene, obj, "SmallMoney" + std::to_string(i), false);
+        MakeSprite(coin, "Coin", {56, 56});
+        auto& fly = coin.AddComponent<TweenPosition>();
+        fly.duration = 0.45f + 0.04f * static_cast<float>(i);
+        fly.method = TweenMethod::EaseOut;
+        menu.smallMoney_TweenPositions.push_back(&fly);
+    }
+    GameObject& big = Child(scene, obj, "BigMoney");
+    MakeSprite(big, "Coin", {240, 240});
+    big.AddComponent<Button>().onClick.push_back([m] { m->GetGift(); });
+    menu.bigMoney = &big;
+
+    Label& amount = MakeLabel(scene, obj, "GetMoneyCount", {"", "+0", 96, kGold}, {0, 0}, false);
+    amount.depth = 2;
+    auto& pop = amount.gameObject().AddComponent<TweenScale>();
+    pop.from = {0.2f, 0.2f, 1.0f};
+    pop.to = {1.0f, 1.0f, 1.0f};
+    pop.duration = 0.35f;
+    pop.method = TweenMethod::EaseOut;
+    menu.getMoneyCount_UILabel = &amount;
+    menu.getMoneyCount_TweenScale = &pop;
+
+    GameObject& balance = Anchored(scene, obj, "Balance", UIAnchor::Side::TopLeft, {130, -50});
+    Label& money = MakeLabel(scene, balance, "GameMoney", {"", "0", 36, kGold}, {}, false);
+    CoinCount(scene, money.gameObject());
+    Pop(money.gameObject());
+    menu.gameMoney_UILabel = &money;
+
+    menu.backButton = &MakeButton(scene, Anchored(scene, obj, "Bottom", UIAnchor::Side::Bottom, {0, 120}),
+                                  "BackButton", "Back", {}, [m] { m->CloseMenu(); }, {300, 96}, false);
+    return menu;
+}
+
+RateWindow& BuildRateWindow(Scene& scene, GameObject& ui, GameManager& manager) {
+    GameObject& obj = Modal(scene, ui, "RateWindow", 0.6f);
+    auto& rate = obj.AddComponent<RateWindow>();
+    rate.gameManager = &manager;
+    RateWindow* r = &rate;
+    GameObject& panel = Child(scene, obj, "Panel");
+    MakeSprite(panel, "Panel_Background", {720, 380}, {0, 0, 0, 0.7f}).depth = -1;
+    MakeLabel(scene, panel, "Prompt", {"Rate Prompt", "", 40, kGold}, {0, 90});
+    MakeButton(scene, panel, "RateNowButton", "Rate", {-170, -80}, [r] { r->Rate(); });
+    MakeButton(scene, panel, "LaterButton", "Later", {170, -80}, [r] { r->CloseMenu(); });
+    return rate;
+}
+
+// One page's content: a title, lines of text and pictures placed on the page.
+struct Picture {
+    std::string sprite;
+    Vector2 at;
+    Vector2 size;
+    Color color = kWhite;
+    std::string caption;
+};
+Picture Pic(std::string sprite, Vector2 at, Vector2 size, Color color = kWhite, std::string caption = {}) {
+    return {std::move(sprite), at, size, color, std::move(caption)};
+}
+struct Page {
+    std::string title;
+    std::vector<std::string> lines;
+    std::vector<Picture> pictures;
+};
+
+const Color kLeftHalf{0.3f, 0.6f, 1.0f, 0.35f};
+const Color kRightHalf{1.0f, 0.6f, 0.3f, 0.35f};
+
+// The pages teach what a first match needs, in the game's own words in each language.
+std::vector<Page> EnglishPages() {
+    return {
+        {"Steering",
+         {"Your car drives on by itself.", "Hold the LEFT half of the screen to turn left,",
+          "the RIGHT half to turn right.", "Hold BOTH halves to back up."},
+         {Pic("White", {-320, -120}, {600, 200}, kLeftHalf, "Turn left"),
+          Pic("White", {320, -120}, {600, 200}, kRightHalf, "Turn right"),
+          Pic("Arrow_Left", {-320, -120}, {90, 90}),
+          Pic("Arrow_Right", {320, -120}, {90, 90})}},
+        {"Turbo",
+         {"Tap TURBO (bottom right, or the Q key)", "for a burst of speed.",
+          "It comes back once the car has slowed down."},
+         {Pic("Button_Yellow", {0, -130}, {150, 150}, kWhite, "Turbo")}},
+        {"Weapons And Pickups",
+         {"Your weapon aims and fires on its own", "at cars in range.",
+          "Drive over pickups: hearts heal you,", "weapons replace the one you carry."},
+         {Pic("Heart_UI", {-150, -150}, {100, 100}), Pic("RPG_UI", {0, -150}, {140, 100}),
+          Pic("Shotgun_UI", {150, -150}, {140, 100})}},
+        {"Gas And Markers",
+         {"Poison gas closes in on a safe circle:", "stay inside it or lose health.",
+          "Arrows at the screen's edge point to", "pickups, other cars and the safe point.",
+          "Be the last one left!"},
+         {Pic("Marker_Arrow", {-120, -170}, {80, 80}), Pic("Marker_Arrow", {120, -170}, {80, 80})}},
+    };
+}
+
+std::vector<Page> ChinesePages() {
+    return {
+        {"驾驶",
+         {"你的车会自动前进。", "按住屏幕左半边向左转，", "按住右半边向右转。", "同时按住两边可以倒车。"},
+         {Pic("White", {-320, -120}, {600, 200}, kLeftHalf, "左转"),
+          Pic("White", {320, -120}, {600, 200}, kRightHalf, "右转"),
+          Pic("Arrow_Left", {-320, -120}, {90, 90}),
+          Pic("Arrow_Right", {320, -120}, {90, 90})}},
+        {"加速", {"点击右下角的加速按钮（或Q键）", "获得一阵冲刺。", "车速降下来后可以再次使用。"},
+         {Pic("Button_Yellow", {0, -130}, {150, 150}, kWhite, "加速")}},
+        {"武器与道具", {"武器会自动瞄准并攻击", "范围内的车辆。", "驶过道具：红心回复生命，", "武器会替换你现有的武器。"},
+         {Pic("Heart_UI", {-150, -150}, {100, 100}), Pic("RPG_UI", {0, -150}, {140, 100}),
+          Pic("Shotgun_UI", {150, -150}, {140, 100})}},
+        {"毒气与标记",
+         {"毒气会向安全区收缩：", "待在圈内，否则会损失生命。", "屏幕边缘的箭头指向", "道具、其他车辆和安全点。",
+          "成为最后的幸存者！"},
+         {Pic("Marker_Arrow", {-120, -170}, {80, 80}), Pic("Marker_Arrow", {120, -170}, {80, 80})}},
+    };
+}
+
+std::vector<Ref<Tutorial>> BuildPages(Scene& scene, GameObject& ui, const char* prefix, const std::vector<Page>& pages,
+                                      const std::string& closeText) {
+    std::vector<Ref<Tutorial>> out;
+    int n = 0;
+    for (const Page& page : pages) {
+        GameObject& obj = Modal(scene, ui, std::string(prefix) + std::to_string(++n), 0.55f);
+        auto& tutorial = obj.AddComponent<Tutorial>();
+        GameObject& panel = Child(scene, obj, "Panel");
+        MakeSprite(panel, "Panel_Background", {1180, 620}, {0, 0, 0, 0.6f}).depth = -1;
+        MakeLabel(scene, panel, "Title", {"", page.title, 52, kGold}, {0, 250});
+        MakeLabel(scene, panel, "Step", {"", std::to_string(n) + " / " + std::to_string(pages.size()), 24}, {500, 260});
+        float y = 170.0f;
+        for (const std::string& line : page.lines) {
+            MakeLabel(scene, panel, "Line", {"", line, 32}, {0, y});
+            y -= 46.0f;
+        }
+        for (const Picture& p : page.pictures) {
+            GameObject& pic = Child(scene, panel, "Picture");
+            Place(pic, p.at);
+            MakeSprite(pic, p.sprite, p.size, p.color);
+            if (!p.caption.empty()) MakeLabel(scene, pic, "Caption", {"", p.caption, 28, kWhite}, {0, -70}).depth = 1;
+        }
+        Tutorial* t = &tutorial;
+        GameObject& close = MakeButton(scene, panel, "EndButton", "", {0, -260}, [t] { t->CloseTutorial(); },
+                                       {260, 84}, false);
+        close.GetComponentInChildren<Label>(true)->SetText(closeText);
+        tutorial.endButton = &close;
+        out.emplace_back(&tutorial);
+    }
+    return out;
+}
+
+GameTutorial& BuildTutorial(Scene& scene, GameObject& ui) {
+    GameObject& obj = Child(scene, ui, "GameTutorial");
+    auto& series = obj.AddComponent<GameTutorial>();
+    series.tutorials_en = BuildPages(scene, ui, "Tutorial_en_", EnglishPages(), "Got it");
+    series.tutorials_cn = BuildPages(scene, ui, "Tutorial_cn_", ChinesePages(), "知道了");
+    return series;
+}
+
+}  // namespace
+
+void AfterMatchAssembly::Build(Scene& scene, GameManager& manager, const MenuAssembly::Screens& screens) {
+    GameObject& adObj = scene.CreateObject("AD");
+    AD& ad = adObj.AddComponent<AD>();
+    if (manager.gameMainMenu) manager.gameMainMenu->ad = &ad;
+    if (manager.gameWinMenu) manager.gameWinMenu->ad = &ad;
+
+    FreeGiftTimer& timer = manager.gameObject().AddComponent<FreeGiftTimer>();
+    if (auto* init = manager.gameObject().GetComponent<GameInitialize>()) init->freeGiftTimer = &timer;
+
+    GameObject& ui = *screens.uiRoot;
+    GameGiftMenu& gift = BuildGiftWindow(scene, ui, manager);
+    if (GameOverMenu* over = manager.gameOverMenu.get()) {
+        over->ad = &ad;
+        over->gameManager = &manager;
+        over->freeGiftTimer = &timer;
+        BuildResultExtras(scene, *over, gift, timer);
+    }
+    manager.rateWindow = &BuildRateWindow(scene, ui, manager);
+    manager.gameTutorial = &BuildTutorial(scene, ui);
+}
+
+}  // namespace brim
