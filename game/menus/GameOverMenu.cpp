@@ -8,9 +8,9 @@
 #include "engine/ui/Label.h"
 #include "game/ads/PublisherServices.h"
 #include "game/audio/AudioManager.h"
-#include "game/match/FormatConvetor.h"
 #include "game/match/GameManager.h"
 #include "game/match/PlayerInformation.h"
+#include "game/menus/FreeGiftArea.h"
 #include "game/menus/FreeGiftTimer.h"
 #include "game/menus/ReplayTweens.h"
 
@@ -108,38 +108,8 @@ void GameOverMenu::GetFreeGift() {
 }
 
 void GameOverMenu::CheckFreeGiftTime() {
-    FreeGiftTimer* timer = freeGiftTimer.get();
-    GameObject* waiting = getNextFreeGiftLeftTime_WaitForTime.get();
-    GameObject* getGift = getNextFreeGiftLeftTime_GetGift.get();
-    if (timer && timer->getNetworkTimeCompleted) {
-        if (timer->canGetGift) {
-            if (freeGiftState == GiftReady) return;
-            freeGiftState = GiftReady;
-            Show(waiting, false);
-            Show(getGift, true);
-            return;
-        }
-        if (freeGiftState != GiftCountingDown) {
-            freeGiftState = GiftCountingDown;
-            Show(waiting, true);
-            Show(getGift, false);
-            // The text is written below from now on; a key would bring "Connecting" back.
-            if (getNextFreeGiftLeftTime_UILabel) getNextFreeGiftLeftTime_UILabel->key.clear();
-        }
-        if (getNextFreeGiftLeftTime_UILabel)
-            getNextFreeGiftLeftTime_UILabel->SetText(FormatConvetor::TimeFormatTo_hh_mm_ss(timer->leftSecond));
-        return;
-    }
-    if (freeGiftState == GiftConnecting) return;
-    freeGiftState = GiftConnecting;
-    Show(waiting, true);
-    Show(getGift, false);
-    if (Label* label = getNextFreeGiftLeftTime_UILabel.get()) {
-        label->SetKey("Connecting");
-        // Off and on again, so the toolkit shows the localised text.
-        label->gameObject().SetActive(false);
-        label->gameObject().SetActive(true);
-    }
+    FreeGiftArea::Refresh(freeGiftTimer.get(), freeGiftState, getNextFreeGiftLeftTime_UILabel.get(),
+                          getNextFreeGiftLeftTime_WaitForTime.get(), getNextFreeGiftLeftTime_GetGift.get());
 }
 
 void GameOverMenu::SetTime(const std::string& str) {

@@ -7,6 +7,7 @@
 #include "engine/core/Routine.h"
 #include "game/match/MatchServices.h"
 #include "game/match/ServiceRef.h"
+#include "game/menus/FreeGiftArea.h"
 
 namespace brim {
 
@@ -22,11 +23,6 @@ class GameOverMenu : public Behaviour<GameOverMenu> {
 public:
     static constexpr int VideoReward = 100;
     static constexpr int VideoPosition = -2;
-    // What the free-gift area shows.
-    static constexpr int GiftConnecting = 0;
-    static constexpr int GiftCountingDown = 1;
-    static constexpr int GiftReady = 2;
-    static constexpr int GiftNothingShown = 99;
     // What the reward-video area shows.
     static constexpr int VideoUndecided = 0;
     static constexpr int VideoOffered = 2;
@@ -52,7 +48,7 @@ public:
     Ref<Label> getNextFreeGiftLeftTime_UILabel;
     Ref<GameObject> getNextFreeGiftLeftTime_WaitForTime;
     Ref<GameObject> getNextFreeGiftLeftTime_GetGift;
-    int freeGiftState = GiftNothingShown;
+    int freeGiftState = FreeGiftArea::NothingShown;
     ServiceRef<AdLayerApi> ad;
     int adIndex = VideoUndecided;
 

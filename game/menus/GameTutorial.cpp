@@ -9,8 +9,32 @@ namespace brim {
 
 void GameTutorial::CheckTutorialWasFinished() {
     if (PlayerInformation::wasTutorialFinished) return;
-    tutorials = Localization::language() == Localization::kChinese ? tutorials_cn : tutorials_en;
+    tutorials = PagesForLanguage();
     OpenTutorial();
+}
+
+std::vector<Ref<Tutorial>>& GameTutorial::PagesForLanguage() {
+    return Localization::language() == Localization::kChinese ? tutorials_cn : tutorials_en;
+}
+
+void GameTutorial::ShowFromMenu(std::function<void()> done) {
+    HideTutorial();
+    done_ = std::move(done);
+    tutorials = PagesForLanguage();
+    nowStep = 0;
+    OpenTutorial();
+}
+
+void GameTutorial::HideTutorial() {
+    const bool fromMenu = static_cast<bool>(done_);
+    done_ = nullptr;
+    if (nowStep >= 0 && nowStep < static_cast<int>(tutorials.size()))
+        if (Tutorial* page = tutorials[nowStep].get(); page && page->gameObject().activeSelf()) {
+            page->gameObject().SetActive(false);
+            scene().time().timeScale = 1.0f;
+        }
+    // Left half-way from the menu, the series starts from its first page next time.
+    if (fromMenu) nowStep = 0;
 }
 
 void GameTutorial::OpenTutorial() {
@@ -23,7 +47,15 @@ void GameTutorial::CloseTutorial() {
     scene().time().timeScale = 1.0f;
     nowStep += 1;
     if (nowStep < static_cast<int>(tutorials.size())) OpenTutorial();
-    else PlayerInformation::TutorialFinish();
+    else Finish();
+}
+
+void GameTutorial::Finish() {
+    PlayerInformation::TutorialFinish();
+    if (auto done = std::move(done_)) {
+        done_ = nullptr;
+        done();
+    }
 }
 
 }  // namespace brim

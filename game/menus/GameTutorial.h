@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -18,11 +19,20 @@ public:
     int nowStep = 0;
 
     void CheckTutorialWasFinished() override;
+    // From the main menu: every page from the first, finished or not; `done` runs after
+    // the last one.
+    void ShowFromMenu(std::function<void()> done);
+    // Takes the page that is up down, with the time scale back to 1.
+    void HideTutorial();
     // A page was closed: the next one, or the end.
     void CloseTutorial();
 
 private:
     void OpenTutorial();
+    std::vector<Ref<Tutorial>>& PagesForLanguage();
+    void Finish();
+
+    std::function<void()> done_;
 };
 
 }  // namespace brim

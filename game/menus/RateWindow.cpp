@@ -19,7 +19,15 @@ bool RateWindow::IsShow() {
     return show;
 }
 
-void RateWindow::OpenMenu() { gameObject().SetActive(true); }
+void RateWindow::OpenMenu() {
+    back_ = nullptr;
+    gameObject().SetActive(true);
+}
+
+void RateWindow::OpenFromMenu(std::function<void()> back) {
+    OpenMenu();
+    back_ = std::move(back);
+}
 
 void RateWindow::Rate() {
     if (auto* publisher = scene().Get<PublisherServices>()) publisher->jumpToGP();
@@ -27,8 +35,14 @@ void RateWindow::Rate() {
 }
 
 void RateWindow::CloseMenu() {
+    if (!gameObject().activeSelf()) return;
     gameObject().SetActive(false);
-    if (gameManager) gameManager->ResetGame();
+    if (auto back = std::move(back_)) {
+        back_ = nullptr;
+        back();
+    } else if (gameManager) {
+        gameManager->ResetGame();
+    }
 }
 
 }  // namespace brim

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "game/match/MatchServices.h"
 
@@ -18,10 +20,15 @@ public:
     // Counts the stored countdown down; true when the prompt is due.
     bool IsShow() override;
     void OpenMenu() override;
+    // From the main menu: closing then runs `back` instead of going on to stand-by.
+    void OpenFromMenu(std::function<void()> back);
     // The rate control: the store page, then on as CloseMenu.
     void Rate();
     // The later control: the interrupted return to stand-by goes on.
     void CloseMenu();
+
+private:
+    std::function<void()> back_;
 };
 
 }  // namespace brim

@@ -14,89 +14,28 @@
 #include "engine/ui/TweenScale.h"
 #include "engine/ui/UIAnchor.h"
 #include "game/ads/AD.h"
+#include "game/ads/PublisherServices.h"
 #include "game/match/GameInitialize.h"
 #include "game/match/GameManager.h"
+#include "game/menus/FreeGiftPanel.h"
 #include "game/menus/FreeGiftTimer.h"
 #include "game/menus/GameGiftMenu.h"
 #include "game/menus/GameMainMenu.h"
+#include "game/menus/GameOptionsMenu.h"
 #include "game/menus/GameOverMenu.h"
 #include "game/menus/GameTutorial.h"
 #include "game/menus/GameWinMenu.h"
+#include "game/menus/MenuKeys.h"
+#include "game/menus/MenuScreenLink.h"
 #include "game/menus/RateWindow.h"
 #include "game/menus/Tutorial.h"
+#include "game/scene/UiKit.h"
 
 namespace brim {
 
 namespace {
 
-const Color kWhite{1, 1, 1, 1};
-const Color kGold{1.0f, 0.84f, 0.25f, 1};
-const Color kInk{0.08f, 0.08f, 0.1f, 1};
-
-GameObject& Child(Scene& scene, GameObject& parent, std::string name, bool active = true) {
-    GameObject& obj = scene.CreateObject(std::move(name), &parent);
-    obj.SetActive(active);
-    return obj;
-}
-
-void Place(GameObject& obj, Vector2 at) { obj.transform().SetLocalPosition({at.x, at.y, 0.0f}); }
-
-GameObject& Anchored(Scene& scene, GameObject& parent, std::string name, UIAnchor::Side side, Vector2 offset,
-                     bool active = true) {
-    GameObject& obj = Child(scene, parent, std::move(name), active);
-    auto& anchor = obj.AddComponent<UIAnchor>();
-    anchor.side = side;
-    anchor.offset = offset;
-    return obj;
-}
-
-struct Text {
-    std::string key;   // localised; empty for a label whose text the game writes
-    std::string text;  // shown until the game writes it
-    int size = 28;
-    Color color = kWhite;
-};
-
-Label& AddLabel(GameObject& obj, const Text& t) {
-    auto& label = obj.AddComponent<Label>();
-    label.key = t.key;
-    label.text = t.text;
-    label.fontSize = t.size;
-    label.color = t.color;
-    label.outline = true;
-    label.outlineColor = kInk;
-    return label;
-}
-
-Label& MakeLabel(Scene& scene, GameObject& parent, std::string name, const Text& t, Vector2 at = {},
-                 bool active = true) {
-    GameObject& obj = Child(scene, parent, std::move(name), active);
-    Place(obj, at);
-    return AddLabel(obj, t);
-}
-
-Sprite& MakeSprite(GameObject& obj, const std::string& spriteName, Vector2 size, Color color = kWhite) {
-    auto& sprite = obj.AddComponent<Sprite>();
-    sprite.spriteName = spriteName;
-    sprite.size = size;
-    sprite.color = color;
-    return sprite;
-}
-
-GameObject& MakeButton(Scene& scene, GameObject& parent, std::string name, const std::string& key, Vector2 at,
-                       std::function<void()> pressed, Vector2 size = {300, 96}, bool active = true) {
-    GameObject& obj = Child(scene, parent, std::move(name), active);
-    Place(obj, at);
-    MakeSprite(obj, "Button_Yellow", size);
-    auto& button = obj.AddComponent<Button>();
-    button.onClick.push_back(std::move(pressed));
-    button.hoverColor = {1.0f, 0.95f, 0.8f, 1};
-    button.pressedColor = {0.8f, 0.75f, 0.6f, 1};
-    Label& caption = MakeLabel(scene, obj, "Caption", {key, key, 34, kInk});
-    caption.outline = false;
-    caption.depth = 1;
-    return obj;
-}
+using namespace uikit;
 
 void Pop(GameObject& obj) {
     auto& scale = obj.AddComponent<TweenScale>();
@@ -116,12 +55,6 @@ GameObject& Modal(Scene& scene, GameObject& ui, std::string name, float dim) {
     return obj;
 }
 
-void CoinCount(Scene& scene, GameObject& obj) {
-    GameObject& icon = Child(scene, obj, "CoinIcon");
-    Place(icon, {-70, 0});
-    MakeSprite(icon, "Coin", {48, 48});
-}
-
 // The result screen's reward video, free-gift area, rating button and balance.
 void BuildResultExtras(Scene& scene, GameOverMenu& over, GameGiftMenu& gift, FreeGiftTimer& timer) {
     GameObject& screen = over.gameObject();
@@ -132,7 +65,7 @@ void BuildResultExtras(Scene& scene, GameOverMenu& over, GameGiftMenu& gift, Fre
     Place(video, {0, 110});
     MakeButton(scene, video, "WatchVideoButton", "Watch Video", {}, [menu] { menu->WatchVideo(); }, {340, 96});
     Label& reward = MakeLabel(scene, video, "WatchVideoMoney", {"", "+100", 34, kGold}, {20, -80});
-    CoinCount(scene, reward.gameObject());
+    CoinIcon(scene, reward.gameObject());
     over.waterVideo = &video;
     over.watchVideoMoney_UILabel = &reward;
 
@@ -154,12 +87,12 @@ void BuildResultExtras(Scene& scene, GameOverMenu& over, GameGiftMenu& gift, Fre
         },
         {340, 96}, false);
 
-    MakeButton(scene, Anchored(scene, screen, "RateCorner", UIAnchor::Side::Left, {230, -80}), "RateButton", "Rate",
-               {}, [menu] { menu->GiveMeGrade(); }, {300, 96});
+    MakeButton(scene, Anchored(scene, screen, "RateCorner", UIAnchor::Side::Left, {230, -80}), "GiveMeGradeButton",
+               "Rate", {}, [menu] { menu->GiveMeGrade(); }, {300, 96});
 
     GameObject& balance = Anchored(scene, screen, "Balance", UIAnchor::Side::TopLeft, {130, -50});
     Label& money = MakeLabel(scene, balance, "PlayerMoney", {"", "0", 36, kGold}, {}, false);
-    CoinCount(scene, money.gameObject());
+    CoinIcon(scene, money.gameObject());
     Pop(money.gameObject());
     over.playerMoney_UILabel = &money;
 }
@@ -198,12 +131,12 @@ GameGiftMenu& BuildGiftWindow(Scene& scene, GameObject& ui, GameManager& manager
 
     GameObject& balance = Anchored(scene, obj, "Balance", UIAnchor::Side::TopLeft, {130, -50});
     Label& money = MakeLabel(scene, balance, "GameMoney", {"", "0", 36, kGold}, {}, false);
-    CoinCount(scene, money.gameObject());
+    CoinIcon(scene, money.gameObject());
     Pop(money.gameObject());
     menu.gameMoney_UILabel = &money;
 
     menu.backButton = &MakeButton(scene, Anchored(scene, obj, "Bottom", UIAnchor::Side::Bottom, {0, 120}),
-                                  "BackButton", "Back", {}, [m] { m->CloseMenu(); }, {300, 96}, false);
+                                  "GiftBackButton", "Back", {}, [m] { m->CloseMenu(); }, {300, 96}, false);
     return menu;
 }
 
@@ -310,13 +243,31 @@ std::vector<Ref<Tutorial>> BuildPages(Scene& scene, GameObject& ui, const char* 
             if (!p.caption.empty()) MakeLabel(scene, pic, "Caption", {"", p.caption, 28, kWhite}, {0, -70}).depth = 1;
         }
         Tutorial* t = &tutorial;
-        GameObject& close = MakeButton(scene, panel, "EndButton", "", {0, -260}, [t] { t->CloseTutorial(); },
-                                       {260, 84}, false);
-        close.GetComponentInChildren<Label>(true)->SetText(closeText);
-        tutorial.endButton = &close;
+        tutorial.endButton = &MakeButton(scene, panel, "EndButton", "", {0, -260}, [t] { t->CloseTutorial(); },
+                                         {260, 84}, false, closeText);
         out.emplace_back(&tutorial);
     }
     return out;
+}
+
+// The free gift as the main menu opens it: the countdown, or the control for a due gift.
+FreeGiftPanel& BuildGiftPanel(Scene& scene, GameObject& ui, GameMainMenu& main, FreeGiftTimer& timer) {
+    GameObject& obj = Modal(scene, ui, "FreeGiftPanel", 0.55f);
+    auto& panel = obj.AddComponent<FreeGiftPanel>();
+    panel.freeGiftTimer = &timer;
+    FreeGiftPanel* p = &panel;
+    GameObject& box = Child(scene, obj, "Panel");
+    MakeSprite(box, "Panel_Background", {640, 420}, {0, 0, 0, 0.7f}).depth = -1;
+    MakeLabel(scene, box, "Title", {"Free Gift", "", 52, kGold}, {0, 150});
+    GameObject& waiting = Child(scene, box, "WaitForTime");
+    MakeLabel(scene, waiting, "Caption", {"Next Free Gift", "", 28}, {0, 50});
+    panel.leftTime_UILabel = &MakeLabel(scene, waiting, "LeftTime", {"Connecting", "Connecting", 44, kGold}, {0, 0});
+    panel.waitForTime = &waiting;
+    panel.getGift = &MakeButton(scene, box, "PanelGetGiftButton", "Get Gift", {0, 20}, [p] { p->GetFreeGift(); },
+                                {340, 96}, false);
+    GameMainMenu* m = &main;
+    MakeButton(scene, box, "GiftPanelBackButton", "Back", {0, -140}, [m] { m->BackToMenu(); }, {260, 90});
+    return panel;
 }
 
 GameTutorial& BuildTutorial(Scene& scene, GameObject& ui) {
@@ -325,6 +276,29 @@ GameTutorial& BuildTutorial(Scene& scene, GameObject& ui) {
     series.tutorials_en = BuildPages(scene, ui, "Tutorial_en_", EnglishPages(), "Got it");
     series.tutorials_cn = BuildPages(scene, ui, "Tutorial_cn_", ChinesePages(), "知道了");
     return series;
+}
+
+// Enter takes a window's main step, Escape leaves it once its close control shows.
+void BindKeys(MenuKeys& keys, GameGiftMenu& gift, RateWindow& rate, GameTutorial& series) {
+    GameGiftMenu* g = &gift;
+    auto closeGift = [g] {
+        if (g->backButton && g->backButton->activeSelf()) g->CloseMenu();
+    };
+    keys.Add({&gift.gameObject(),
+              [g, closeGift] {
+                  if (g->bigMoney && g->bigMoney->activeSelf()) g->GetGift();
+                  else closeGift();
+              },
+              closeGift});
+    RateWindow* r = &rate;
+    keys.Add({&rate.gameObject(), [r] { r->Rate(); }, [r] { r->CloseMenu(); }});
+    for (auto* pages : {&series.tutorials_en, &series.tutorials_cn})
+        for (const Ref<Tutorial>& page : *pages) {
+            auto close = [t = page.get()] {
+                if (t->endButton && t->endButton->activeSelf()) t->CloseTutorial();
+            };
+            keys.Add({&page->gameObject(), close, close});
+        }
 }
 
 }  // namespace
@@ -339,15 +313,43 @@ void AfterMatchAssembly::Build(Scene& scene, GameManager& manager, const MenuAss
     if (auto* init = manager.gameObject().GetComponent<GameInitialize>()) init->freeGiftTimer = &timer;
 
     GameObject& ui = *screens.uiRoot;
+    GameMainMenu* main = manager.gameMainMenu.get();
+    // The gift window opens over the menu's gift panel.
+    FreeGiftPanel* panel = main ? &BuildGiftPanel(scene, ui, *main, timer) : nullptr;
     GameGiftMenu& gift = BuildGiftWindow(scene, ui, manager);
+    if (panel) panel->giftMenu = &gift;
     if (GameOverMenu* over = manager.gameOverMenu.get()) {
         over->ad = &ad;
         over->gameManager = &manager;
         over->freeGiftTimer = &timer;
         BuildResultExtras(scene, *over, gift, timer);
     }
-    manager.rateWindow = &BuildRateWindow(scene, ui, manager);
-    manager.gameTutorial = &BuildTutorial(scene, ui);
+    RateWindow& rate = BuildRateWindow(scene, ui, manager);
+    manager.rateWindow = &rate;
+    GameTutorial& series = BuildTutorial(scene, ui);
+    manager.gameTutorial = &series;
+
+    GameObject* keysObj = scene.Find("MenuKeys");
+    MenuKeys* keys = keysObj ? keysObj->GetComponent<MenuKeys>() : nullptr;
+    if (main) {
+        main->giftMenu = panel;
+        RateWindow* r = &rate;
+        auto& rateLink = rate.gameObject().AddComponent<MenuScreenLink>();
+        rateLink.open = [r, main] { r->OpenFromMenu([main] { main->BackToMenu(); }); };
+        rateLink.close = [r] { r->gameObject().SetActive(false); };
+        main->rateMenu = &rateLink;
+        GameTutorial* t = &series;
+        auto& tutorialLink = series.gameObject().AddComponent<MenuScreenLink>();
+        tutorialLink.open = [t, main] { t->ShowFromMenu([main] { main->BackToMenu(); }); };
+        tutorialLink.close = [t] { t->HideTutorial(); };
+        main->tutorialMenu = &tutorialLink;
+        if (keys) keys->Add({&panel->gameObject(), [panel] { panel->GetFreeGift(); }, [main] { main->BackToMenu(); }});
+        if (auto* options = dynamic_cast<GameOptionsMenu*>(main->gameOptionsMenu.get()))
+            options->jumpToGP = [&scene] {
+                if (auto* publisher = scene.Get<PublisherServices>()) publisher->jumpToGP();
+            };
+    }
+    if (keys) BindKeys(*keys, gift, rate, series);
 }
 
 }  // namespace brim

@@ -13,6 +13,7 @@
 #include "game/menus/GameOverMenu.h"
 #include "game/menus/GameTutorial.h"
 #include "game/menus/RateWindow.h"
+#include "game/match/PlayerInformation.h"
 #include "tests/menus/GiftClock.h"
 #include "tests/menus/ScreensKit.h"
 
@@ -98,14 +99,14 @@ TEST_F(FirstRun, TutorialThenVideoGiftAndRatingOnTheWayBack) {
     EXPECT_GE(gift, 150);
     EXPECT_LE(gift, 399);
     RunFor(1.1);
-    Tap("BackButton");
+    Tap("GiftBackButton");
     EXPECT_FALSE(Shown("GameGiftMenu"));
     RunFor(1.1);
     EXPECT_FALSE(Shown("GetGiftButton"));
     EXPECT_TRUE(Shown("LeftTime"));
     EXPECT_EQ(TextOf("LeftTime").substr(0, 5), "2:59:");
 
-    Tap("RateButton");
+    Tap("GiveMeGradeButton");
     EXPECT_EQ(opener.opened, (std::vector<std::string>{DevelopmentHostServices::DefaultStoreUrl}));
 
     Tap("ContinueButton");
@@ -121,6 +122,49 @@ TEST_F(FirstRun, TutorialThenVideoGiftAndRatingOnTheWayBack) {
     StartMatch();
     EXPECT_EQ(TimeScale(), 1.0f);
     EXPECT_FALSE(Shown("Tutorial_en_1"));
+}
+
+TEST_F(FirstRun, TheMainMenuOpensTheGiftTheTutorialAndTheRatingPromptAndComesBack) {
+    RunFor(1.1);
+    ASSERT_TRUE(Shown("GameMainMenu"));
+
+    Tap("GiftButton");
+    ASSERT_TRUE(Shown("FreeGiftPanel"));
+    EXPECT_FALSE(Shown("GameMainMenu"));
+    EXPECT_EQ(TextOf("LeftTime"), Localization::Get("Connecting"));
+    EXPECT_FALSE(Shown("PanelGetGiftButton")) << "no gift before the date is in";
+    worker.Run(worker.calls.size() - 1);
+    RunFor(1.1);
+    ASSERT_TRUE(Shown("PanelGetGiftButton"));
+    const int before = PlayerInformation::Money();
+    Tap("PanelGetGiftButton");
+    ASSERT_TRUE(Shown("GameGiftMenu"));
+    Tap("BigMoney");
+    EXPECT_GT(PlayerInformation::Money(), before);
+    RunFor(1.1);
+    Tap("GiftBackButton");
+    EXPECT_FALSE(Shown("GameGiftMenu"));
+    EXPECT_FALSE(Shown("PanelGetGiftButton")) << "the next gift is three hours away";
+    RunFor(1.1);
+    EXPECT_EQ(TextOf("LeftTime").substr(0, 5), "2:59:");
+    Tap("GiftPanelBackButton");
+    EXPECT_TRUE(Shown("GameMainMenu"));
+    EXPECT_FALSE(Shown("FreeGiftPanel"));
+
+    Tap("TutorialButton");
+    CloseEveryTutorialPage(4);
+    EXPECT_TRUE(Shown("GameMainMenu")) << "back to the menu after the last page";
+    EXPECT_EQ(TimeScale(), 1.0f);
+
+    Tap("RateButton");
+    ASSERT_TRUE(Shown("RateWindow"));
+    Tap("RateNowButton");
+    EXPECT_EQ(opener.opened.size(), 1u);
+    EXPECT_FALSE(Shown("RateWindow"));
+    EXPECT_TRUE(Shown("GameMainMenu"));
+    EXPECT_EQ(GameManager::gameState, GameState::StandBy);
+    EXPECT_FALSE(store->HasKey("Rate")) << "the menu's prompt leaves the countdown alone";
+    EXPECT_EQ(Count(journal, "GameResetSystem.ResetAll"), 0) << "and does not reset the stand-by";
 }
 
 }  // namespace

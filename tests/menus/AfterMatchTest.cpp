@@ -122,7 +122,7 @@ TEST_F(ResultScreen, TheGiftAreaShowsConnectingThenTheCountdownThenTheButton) {
     RunFor(2.0);
     menu->OpenMenu();
     Frames(1);
-    EXPECT_EQ(menu->freeGiftState, GameOverMenu::GiftConnecting);
+    EXPECT_EQ(menu->freeGiftState, FreeGiftArea::Connecting);
     EXPECT_EQ(Countdown(), Localization::Get("Connecting"));
     EXPECT_TRUE(Shown(menu->getNextFreeGiftLeftTime_WaitForTime));
     EXPECT_FALSE(Shown(menu->getNextFreeGiftLeftTime_GetGift));
@@ -130,14 +130,14 @@ TEST_F(ResultScreen, TheGiftAreaShowsConnectingThenTheCountdownThenTheButton) {
     AnswerLatest();
     Frames(1);  // the first tick: 7199
     RunFor(1.0);
-    EXPECT_EQ(menu->freeGiftState, GameOverMenu::GiftCountingDown);
+    EXPECT_EQ(menu->freeGiftState, FreeGiftArea::CountingDown);
     menu->CheckFreeGiftTime();
     EXPECT_EQ(Countdown(), FormatConvetor::TimeFormatTo_hh_mm_ss(timer->leftSecond));
     EXPECT_LT(timer->leftSecond, 7200);
 
     timer->leftSecond = 1;
     RunFor(2.0);
-    EXPECT_EQ(menu->freeGiftState, GameOverMenu::GiftReady);
+    EXPECT_EQ(menu->freeGiftState, FreeGiftArea::Ready);
     EXPECT_FALSE(Shown(menu->getNextFreeGiftLeftTime_WaitForTime));
     EXPECT_TRUE(Shown(menu->getNextFreeGiftLeftTime_GetGift));
 
@@ -146,7 +146,7 @@ TEST_F(ResultScreen, TheGiftAreaShowsConnectingThenTheCountdownThenTheButton) {
     menu->GetFreeGift();
     EXPECT_EQ(PlayerInformation::TheLastGotFreeGiftDateTime(), stored) << "a second tap takes nothing more";
     RunFor(1.1);
-    EXPECT_EQ(menu->freeGiftState, GameOverMenu::GiftCountingDown);
+    EXPECT_EQ(menu->freeGiftState, FreeGiftArea::CountingDown);
     EXPECT_EQ(Countdown(), "2:59:59");
     EXPECT_FALSE(Shown(menu->getNextFreeGiftLeftTime_GetGift));
 }

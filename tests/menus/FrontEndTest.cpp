@@ -332,10 +332,10 @@ TEST_F(FrontEnd, TheRankListControlOpensANoticeAndEscapeComesBack) {
     Press(Key::Escape);
     EXPECT_FALSE(notice->activeInHierarchy());
     EXPECT_TRUE(mainMenu->gameObject().activeInHierarchy());
-    // Controls for screens nobody wired stay hidden.
-    EXPECT_FALSE(mainMenu->giftButton->activeSelf());
-    EXPECT_FALSE(mainMenu->rateButton->activeSelf());
-    EXPECT_FALSE(mainMenu->tutorialButton->activeSelf());
+    // Controls show once their screens are wired.
+    EXPECT_TRUE(mainMenu->giftButton->activeSelf());
+    EXPECT_TRUE(mainMenu->rateButton->activeSelf());
+    EXPECT_TRUE(mainMenu->tutorialButton->activeSelf());
 }
 
 TEST_F(FrontEnd, KeysStartPauseResumeAndContinueOnlyTheScreenOnTop) {
