@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#ifdef __EMSCRIPTEN__
+#include "app/PageState.h"
+#endif
 #include "engine/core/ContentError.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/KeyValueStore.h"
@@ -16,7 +19,6 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AssetsDir.h"
-#include "engine/platform/SaveFolderLock.h"
 #include "engine/platform/SqliteStore.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/Display.h"
@@ -59,15 +61,6 @@ bool ChooseAssets(const brim::AppOptions& options) {
     return false;
 }
 
-// A picture that could never be written is refused before the run rather than after it.
-bool ScreenshotPathUsable(const std::filesystem::path& file, std::string& why) {
-    std::error_code ec;
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    if (std::filesystem::is_directory(file, ec)) why = file.string() + " is a directory";
-    else if (!std::filesystem::is_directory(folder, ec)) why = "no folder " + folder.string();
-    return why.empty();
-}
-
 std::unique_ptr<brim::SqliteStore> OpenStore(const std::filesystem::path& dataDir) {
     if (dataDir.empty()) {
         brim::Log::Warning("no home directory to keep save data in; this run keeps it in memory only");
@@ -88,10 +81,6 @@ int main(int argc, char** argv) {
     if (!parsed.options) return parsed.exitCode;
     const brim::AppOptions& options = *parsed.options;
     if (!ChooseAssets(options)) return brim::kContentExitCode;
-    if (std::string why; options.screenshot && !ScreenshotPathUsable(*options.screenshot, why)) {
-        std::cerr << "brimhaul: cannot write the screenshot: " << why << "\n";
-        return 1;
-    }
 
     // Before the store opens, so a stop request at any later point still flushes it.
     InstallStopHandlers();
@@ -107,15 +96,6 @@ int main(int argc, char** argv) {
 
     // Services are declared before the scene so they outlive everything that may hold them;
     // the physics world lives inside the scene's lifetime.
-    // One copy of the game per save folder: a second would overwrite the first's progress.
-    std::unique_ptr<brim::SaveFolderLock> saveLock;
-    std::string lockError;
-    if (!options.dataDir.empty() &&
-        brim::SaveFolderLock::Acquire(options.dataDir, saveLock, lockError) == brim::SaveFolderLock::Outcome::Busy) {
-        std::cerr << "brimhaul: another copy of the game is using the save data in " << options.dataDir.string()
-                  << "; close it first, or give this one its own folder with --data-dir DIR\n";
-        return 1;
-    }
     std::unique_ptr<brim::SqliteStore> store = OpenStore(options.dataDir);
     const bool silent = options.headless || options.screenshot.has_value();
     brim::AudioDevice audio(silent ? brim::AudioDevice::Output::Null : brim::AudioDevice::Output::Speakers);
@@ -153,6 +133,22 @@ int main(int argc, char** argv) {
 
     brim::GameScene::Register(scene);
     brim::TestGroundScene::Register(scene);
+    // What ends a run once its frames are over; in the browser the page's loop calls it.
+    auto finish = [&](const brim::LoopResult& result) {
+        int status = 0;
+        if (options.screenshot && !screen->renderer().screenshotDone()) {
+            const std::string& why = screen->renderer().screenshotError();
+            std::cerr << "brimhaul: screenshot not written: " << (why.empty() ? "the run ended before --at" : why)
+                      << "\n";
+            status = 1;
+        }
+        if (store) store->Flush();  // a failure is reported by the store; the run still ends normally
+        brim::Localization::AttachStore(nullptr);  // the store goes before the process does
+
+        std::printf("%s frames=%ld sim_s=%.3f wall_s=%.3f seed=%llu\n", brim::MatchSummary::Of(scene).Text().c_str(),
+                    result.frames, result.simulatedSeconds, result.wallSeconds, static_cast<unsigned long long>(seed));
+        return status;
+    };
     brim::LoopResult result;
     try {
         scene.LoadScene(options.scene == brim::AppOptions::StartScene::TestGround ? brim::TestGroundScene::Name
@@ -169,6 +165,11 @@ int main(int argc, char** argv) {
         };
         // Headless and screenshot frames have a fixed length, so a seeded run repeats exactly.
         const bool fixedFrames = display.mode != brim::DisplayOptions::Mode::Window;
+#ifdef __EMSCRIPTEN__
+        brim::PageState::Attach(&scene);
+        // The page drives the frames from here on; main's locals stay as they are.
+        if (!fixedFrames) brim::RunInPage(scene, loop, [&finish](const brim::LoopResult& r) { finish(r); });
+#endif
         result = fixedFrames ? brim::RunHeadless(scene, loop) : brim::RunRealtime(scene, loop);
     } catch (const brim::ContentError& e) {
         std::cerr << "brimhaul: " << e.what() << "\n";
@@ -177,17 +178,5 @@ int main(int argc, char** argv) {
         return brim::kContentExitCode;
     }
 
-    int status = 0;
-    if (options.screenshot &&
-        (!screen->renderer().screenshotDone() || !screen->renderer().screenshotError().empty())) {
-        const std::string& why = screen->renderer().screenshotError();
-        std::cerr << "brimhaul: screenshot not written: " << (why.empty() ? "the run ended before --at" : why) << "\n";
-        status = 1;
-    }
-    if (store) store->Flush();  // a failure is reported by the store; the run still ends normally
-    brim::Localization::AttachStore(nullptr);  // the store goes before the process does
-
-    std::printf("%s frames=%ld sim_s=%.3f wall_s=%.3f seed=%llu\n", brim::MatchSummary::Of(scene).Text().c_str(),
-                result.frames, result.simulatedSeconds, result.wallSeconds, static_cast<unsigned long long>(seed));
-    return status;
+    return finish(result);
 }

@@ -1,10 +1,10 @@
 #include "engine/core/FrameLoop.h"
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <limits>
 #include <thread>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/core/Scene.h"
 
@@ -28,24 +28,13 @@ double FramePeriod(const Scene& scene, const LoopOptions& o) {
 }  // namespace
 
 LoopResult RunHeadless(Scene& scene, const LoopOptions& options) {
-    // Fixed frames: a time limit is a whole number of them, counted rather than summed,
-    // since a sum of thousands of sixtieths drifts below the limit and adds a frame.
-    LoopOptions counted = options;
-    if (options.maxSeconds && options.frameTime > 0.0) {
-        const double frames = std::ceil(*options.maxSeconds / options.frameTime - 1e-6);
-        if (frames < static_cast<double>(std::numeric_limits<long>::max() / 2)) {
-            const long limit = std::max(1L, static_cast<long>(frames));
-            counted.maxFrames = options.maxFrames ? std::min(*options.maxFrames, limit) : limit;
-        }
-        counted.maxSeconds.reset();
-    }
     LoopResult result;
     const auto start = Clock::now();
     auto nextFrame = start;
-    while (!Done(counted, result)) {
+    while (!Done(options, result)) {
         scene.Tick(options.frameTime);
         ++result.frames;
-        result.simulatedSeconds = static_cast<double>(result.frames) * options.frameTime;
+        result.simulatedSeconds += options.frameTime;
         if (options.paced) {
             nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FramePeriod(scene, options)));
             std::this_thread::sleep_until(nextFrame);
@@ -75,5 +64,41 @@ LoopResult RunRealtime(Scene& scene, const LoopOptions& options) {
     result.wallSeconds = Seconds(Clock::now() - start);
     return result;
 }
+
+#ifdef __EMSCRIPTEN__
+namespace {
+struct PageLoop {
+    Scene* scene;
+    LoopOptions options;
+    std::function<void(const LoopResult&)> done;
+    LoopResult result;
+    Clock::time_point start, last;
+};
+
+void PageFrame(void* arg) {
+    PageLoop& loop = *static_cast<PageLoop*>(arg);
+    if (Done(loop.options, loop.result)) {
+        emscripten_cancel_main_loop();
+        loop.result.wallSeconds = Seconds(Clock::now() - loop.start);
+        loop.done(loop.result);
+        return;
+    }
+    const auto now = Clock::now();
+    const double dt = Seconds(now - loop.last);
+    loop.last = now;
+    loop.scene->Tick(dt);
+    ++loop.result.frames;
+    loop.result.simulatedSeconds += dt;
+}
+}  // namespace
+
+void RunInPage(Scene& scene, const LoopOptions& options, std::function<void(const LoopResult&)> done) {
+    auto* loop = new PageLoop{&scene, options, std::move(done), {}, Clock::now(), Clock::now()};
+    // 0 frames a second: one frame per animation frame of the page. Simulating an endless
+    // loop leaves the caller's stack in place for the frames to use.
+    emscripten_set_main_loop_arg(PageFrame, loop, 0, 1);
+    __builtin_unreachable();
+}
+#endif
 
 }  // namespace brim

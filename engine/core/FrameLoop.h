@@ -31,4 +31,11 @@ LoopResult RunHeadless(Scene& scene, const LoopOptions& options);
 // Frames as long as they really take (measured), paced to the target frame rate.
 LoopResult RunRealtime(Scene& scene, const LoopOptions& options);
 
+#ifdef __EMSCRIPTEN__
+// The browser's form of RunRealtime: the page calls for each frame (its animation frames), so
+// this never returns to the caller, whose locals stay in place; `done` gets the result once
+// the loop ends.
+[[noreturn]] void RunInPage(Scene& scene, const LoopOptions& options, std::function<void(const LoopResult&)> done);
+#endif
+
 }  // namespace brim

@@ -53,7 +53,6 @@ public:
     int adIndex = VideoUndecided;
 
     void Start() override;
-    void Update() override;
     void OpenMenu();
     // The screen without a match's numbers: no placement ad, no counting.
     void OpenMenu2();
