@@ -19,6 +19,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AssetsDir.h"
+#include "engine/platform/SaveFolderLock.h"
 #include "engine/platform/SqliteStore.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/Display.h"
@@ -61,6 +62,15 @@ bool ChooseAssets(const brim::AppOptions& options) {
     return false;
 }
 
+// A picture that could never be written is refused before the run rather than after it.
+bool ScreenshotPathUsable(const std::filesystem::path& file, std::string& why) {
+    std::error_code ec;
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (std::filesystem::is_directory(file, ec)) why = file.string() + " is a directory";
+    else if (!std::filesystem::is_directory(folder, ec)) why = "no folder " + folder.string();
+    return why.empty();
+}
+
 std::unique_ptr<brim::SqliteStore> OpenStore(const std::filesystem::path& dataDir) {
     if (dataDir.empty()) {
         brim::Log::Warning("no home directory to keep save data in; this run keeps it in memory only");
@@ -81,6 +91,10 @@ int main(int argc, char** argv) {
     if (!parsed.options) return parsed.exitCode;
     const brim::AppOptions& options = *parsed.options;
     if (!ChooseAssets(options)) return brim::kContentExitCode;
+    if (std::string why; options.screenshot && !ScreenshotPathUsable(*options.screenshot, why)) {
+        std::cerr << "brimhaul: cannot write the screenshot: " << why << "\n";
+        return 1;
+    }
 
     // Before the store opens, so a stop request at any later point still flushes it.
     InstallStopHandlers();
@@ -96,6 +110,15 @@ int main(int argc, char** argv) {
 
     // Services are declared before the scene so they outlive everything that may hold them;
     // the physics world lives inside the scene's lifetime.
+    // One copy of the game per save folder: a second would overwrite the first's progress.
+    std::unique_ptr<brim::SaveFolderLock> saveLock;
+    std::string lockError;
+    if (!options.dataDir.empty() &&
+        brim::SaveFolderLock::Acquire(options.dataDir, saveLock, lockError) == brim::SaveFolderLock::Outcome::Busy) {
+        std::cerr << "brimhaul: another copy of the game is using the save data in " << options.dataDir.string()
+                  << "; close it first, or give this one its own folder with --data-dir DIR\n";
+        return 1;
+    }
     std::unique_ptr<brim::SqliteStore> store = OpenStore(options.dataDir);
     const bool silent = options.headless || options.screenshot.has_value();
     brim::AudioDevice audio(silent ? brim::AudioDevice::Output::Null : brim::AudioDevice::Output::Speakers);
@@ -136,7 +159,8 @@ int main(int argc, char** argv) {
     // What ends a run once its frames are over; in the browser the page's loop calls it.
     auto finish = [&](const brim::LoopResult& result) {
         int status = 0;
-        if (options.screenshot && !screen->renderer().screenshotDone()) {
+        if (options.screenshot &&
+            (!screen->renderer().screenshotDone() || !screen->renderer().screenshotError().empty())) {
             const std::string& why = screen->renderer().screenshotError();
             std::cerr << "brimhaul: screenshot not written: " << (why.empty() ? "the run ended before --at" : why)
                       << "\n";

@@ -1,6 +1,9 @@
 #include "engine/core/FrameLoop.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <thread>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -28,13 +31,24 @@ double FramePeriod(const Scene& scene, const LoopOptions& o) {
 }  // namespace
 
 LoopResult RunHeadless(Scene& scene, const LoopOptions& options) {
+    // Fixed frames: a time limit is a whole number of them, counted rather than summed,
+    // since a sum of thousands of sixtieths drifts below the limit and adds a frame.
+    LoopOptions counted = options;
+    if (options.maxSeconds && options.frameTime > 0.0) {
+        const double frames = std::ceil(*options.maxSeconds / options.frameTime - 1e-6);
+        if (frames < static_cast<double>(std::numeric_limits<long>::max() / 2)) {
+            const long limit = std::max(1L, static_cast<long>(frames));
+            counted.maxFrames = options.maxFrames ? std::min(*options.maxFrames, limit) : limit;
+        }
+        counted.maxSeconds.reset();
+    }
     LoopResult result;
     const auto start = Clock::now();
     auto nextFrame = start;
-    while (!Done(options, result)) {
+    while (!Done(counted, result)) {
         scene.Tick(options.frameTime);
         ++result.frames;
-        result.simulatedSeconds += options.frameTime;
+        result.simulatedSeconds = static_cast<double>(result.frames) * options.frameTime;
         if (options.paced) {
             nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FramePeriod(scene, options)));
             std::this_thread::sleep_until(nextFrame);

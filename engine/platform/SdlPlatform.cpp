@@ -66,7 +66,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowOptions& options, std
         // Asked for by name: wins over the environment.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, options.videoDriver.c_str(), SDL_HINT_OVERRIDE);
     } else if (!std::getenv("SDL_VIDEODRIVER") && !anyDisplay) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // Nowhere to show a window; drawing off screen on the wall clock would only look
+        // like a game that hangs. The caller decides what to do instead.
+        if (error) *error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return nullptr;
     }
     // We make the one finger out of the mouse ourselves and ignore SDL's copies both ways,
     // otherwise every tap would count twice.

@@ -5,7 +5,11 @@
 #include <emscripten.h>
 #endif
 
+#include <cctype>
+#include <charconv>
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -34,11 +38,10 @@ constexpr int kSchemaVersion = 1;
 
 enum Kind : int { kKindInt = 1, kKindFloat = 2, kKindString = 3 };
 
+// Run inside the transaction that checked the file was empty.
 constexpr const char* kCreateSchema =
-    "BEGIN IMMEDIATE;"
     "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
-    "PRAGMA user_version = 1;"  // kSchemaVersion
-    "COMMIT;";
+    "PRAGMA user_version = 1;";  // kSchemaVersion
 
 struct DbCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -290,7 +293,7 @@ std::unique_ptr<SqliteStore> SqliteStore::TryOpen(const std::string& path, bool 
     }
     // Only another program (a backup tool, a second copy of the game) can hold
     // the lock; wait briefly, then report it rather than stall the game.
-    sqlite3_busy_timeout(db.get(), 500);
+    sqlite3_busy_timeout(db.get(), 2000);
 
     // Until the file is accepted, closing must not checkpoint a WAL into it:
     // a file we move aside should keep the bytes it had.
@@ -301,17 +304,30 @@ std::unique_ptr<SqliteStore> SqliteStore::TryOpen(const std::string& path, bool 
     if ((rc = QueryText(db.get(), "PRAGMA quick_check", text)) != SQLITE_OK) return fail(rc, "quick_check");
     if (text != "ok") return damaged("quick_check: " + Printable(text));
 
-    if ((rc = QueryText(db.get(), "PRAGMA user_version", text)) != SQLITE_OK) return fail(rc, "user_version");
+    // The checks and the first schema are one write transaction, so copies opening a new
+    // file at once see either nothing or the whole schema, never half of it.
+    auto rollback = [&](std::nullptr_t) {
+        sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        return nullptr;
+    };
+    if ((rc = sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return fail(rc, "locking the file");
+    if ((rc = QueryText(db.get(), "PRAGMA user_version", text)) != SQLITE_OK) return rollback(fail(rc, "user_version"));
     const int version = std::atoi(text.c_str());
     if ((rc = QueryText(db.get(), "SELECT count(*) FROM sqlite_master", text)) != SQLITE_OK)
-        return fail(rc, "schema");
+        return rollback(fail(rc, "schema"));
     const bool empty = text == "0";
-    if (version == 0 && !empty) return damaged("it holds another program's tables");
+    if (version == 0 && !empty) return rollback(damaged("it holds another program's tables"));
     if (version > kSchemaVersion)
-        return damaged("it was written by a newer version (schema " + std::to_string(version) + ")");
+        return rollback(damaged("it was written by a newer version (schema " + std::to_string(version) + ")"));
     if (version != 0 && !HasExpectedColumns(db.get()))
-        return damaged("table kv is missing or has unexpected columns");
+        return rollback(damaged("table kv is missing or has unexpected columns"));
     // Older schema versions would be migrated here; 1 is the first.
+
+    if (version == 0 && (rc = sqlite3_exec(db.get(), kCreateSchema, nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return rollback(fail(rc, "creating tables"));
+    if ((rc = sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return rollback(fail(rc, "creating tables"));
 
     if (inMemory) {
         if ((rc = sqlite3_exec(db.get(), "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr)) != SQLITE_OK)
@@ -326,14 +342,6 @@ std::unique_ptr<SqliteStore> SqliteStore::TryOpen(const std::string& path, bool 
         }
         if ((rc = sqlite3_exec(db.get(), "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
             return fail(rc, "synchronous");
-    }
-
-    if (version == 0) {
-        if ((rc = sqlite3_exec(db.get(), kCreateSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
-            fail(rc, "creating tables");
-            sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-            return nullptr;
-        }
     }
 
     Cache cache;
@@ -410,26 +418,62 @@ SqliteStore::~SqliteStore() {
     sqlite3_close_v2(db_);
 }
 
+std::optional<int> SqliteStore::AsInt(const Value& value) {
+    if (const int* i = std::get_if<int>(&value)) return *i;
+    if (const float* f = std::get_if<float>(&value)) {
+        if (std::isfinite(*f) && std::trunc(*f) == *f && *f >= -2147483648.0f && *f < 2147483648.0f)
+            return static_cast<int>(*f);
+        return std::nullopt;
+    }
+    const std::string& text = std::get<std::string>(value);
+    int out = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    return out;
+}
+
+std::optional<float> SqliteStore::AsFloat(const Value& value) {
+    if (const float* f = std::get_if<float>(&value)) return *f;
+    if (const int* i = std::get_if<int>(&value)) return static_cast<float>(*i);
+    const std::string& text = std::get<std::string>(value);
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+    char* end = nullptr;
+    const float out = std::strtof(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(out)) return std::nullopt;
+    return out;
+}
+
+std::optional<std::string> SqliteStore::AsString(const Value& value) {
+    // A number where text belongs is damage, not a text the game wrote.
+    if (const std::string* s = std::get_if<std::string>(&value)) return *s;
+    return std::nullopt;
+}
+
+std::string SqliteStore::Describe(const Value& value) {
+    if (const int* i = std::get_if<int>(&value)) return "the whole number " + std::to_string(*i);
+    if (const float* f = std::get_if<float>(&value)) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(*f));
+        return std::string("the number ") + buf;
+    }
+    return "the text \"" + Printable(std::get<std::string>(value), 60) + "\"";
+}
+
 int SqliteStore::GetInt(std::string_view key, int defaultValue) const {
     const auto it = cache_.find(key);
-    if (it == cache_.end()) return defaultValue;
-    const int* v = std::get_if<int>(&it->second);
-    return v ? *v : defaultValue;
+    return it == cache_.end() ? defaultValue : AsInt(it->second).value_or(defaultValue);
 }
 
 float SqliteStore::GetFloat(std::string_view key, float defaultValue) const {
     const auto it = cache_.find(key);
-    if (it == cache_.end()) return defaultValue;
-    const float* v = std::get_if<float>(&it->second);
-    return v ? *v : defaultValue;
+    return it == cache_.end() ? defaultValue : AsFloat(it->second).value_or(defaultValue);
 }
 
 std::string SqliteStore::GetString(std::string_view key, std::string_view defaultValue) const {
     const auto it = cache_.find(key);
-    if (it != cache_.end()) {
-        if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
-    }
-    return std::string(defaultValue);
+    if (it == cache_.end()) return std::string(defaultValue);
+    return AsString(it->second).value_or(std::string(defaultValue));
 }
 
 void SqliteStore::SetInt(std::string_view key, int value) { Write(key, value); }
@@ -447,12 +491,30 @@ void SqliteStore::Write(std::string_view key, Value value) {
                               : value == it->second;
         if (same) return;  // games re-set the same prefs every frame
     }
+    if (it != cache_.end() && it->second.index() != value.index() && !ConvertsTo(it->second, value.index())) {
+        // The old value could not be read as the new kind, so the game never saw it:
+        // keep it where a person can find it rather than overwrite it unseen.
+        std::string aside = std::string(key) + "#recovered";
+        for (int n = 2; cache_.count(aside); ++n) aside = std::string(key) + "#recovered-" + std::to_string(n);
+        *warnings_ << "SqliteStore: " << name_ << ": \"" << Printable(key) << "\" held " << Describe(it->second)
+                   << ", not of the kind the game saves there; kept it as \"" << Printable(aside) << "\"\n";
+        Write(aside, it->second);
+        it = cache_.find(key);
+    }
     if (it == cache_.end())
         it = cache_.emplace(std::string(key), std::move(value)).first;
     else
         it->second = std::move(value);
     if (needsRewrite_) return;
     if (!BeginIfNeeded() || !Upsert(it->first, it->second)) MarkFailed("saving a value");
+}
+
+bool SqliteStore::ConvertsTo(const Value& value, std::size_t kind) {
+    switch (kind) {
+        case 0: return AsInt(value).has_value();
+        case 1: return AsFloat(value).has_value();
+        default: return AsString(value).has_value();
+    }
 }
 
 void SqliteStore::DeleteKey(std::string_view key) {

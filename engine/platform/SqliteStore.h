@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -25,8 +26,11 @@ namespace brim {
 // exactly as if the process had been killed. Call Flush() yourself, e.g. when
 // the game goes to the background.
 //
-// A key holds one kind of value. Reading it as another kind returns the
-// default; setting it as another kind replaces the kind.
+// A key holds one kind of value. Reading it as another kind converts it when
+// the text or number says exactly one number of that kind ("12" reads as 12,
+// 3 as 3.0f, 2.0f as 2), else returns the default. Setting it as another kind replaces
+// the kind; an old value that did not convert is first kept under
+// "<key>#recovered", with a warning, so nothing is overwritten unseen.
 //
 // Not thread-safe; use from one thread.
 class SqliteStore final : public KeyValueStore {
@@ -80,6 +84,12 @@ private:
                                                 std::ostream& warnings, OpenError& error);
     static bool LoadCache(sqlite3* db, const std::string& name, Cache& cache,
                           std::string& skipped);
+
+    static std::optional<int> AsInt(const Value& value);
+    static std::optional<float> AsFloat(const Value& value);
+    static std::optional<std::string> AsString(const Value& value);
+    static std::string Describe(const Value& value);
+    static bool ConvertsTo(const Value& value, std::size_t kind);
 
     void Write(std::string_view key, Value value);
     bool BeginIfNeeded();

@@ -76,10 +76,10 @@ void GameManager::SurvivorDie_Simulation() {
 
 void GameManager::PlayerKill() {
     playerKills += 1;
-    PlayerInformation::SetMoney(PlayerInformation::Money() + 1);
+    PlayerInformation::AddMoney(1);
     getMoney += 1;
     if (const int bonus = KillBonus(PlayerInformation::usingCarIndex); bonus > 0) {
-        PlayerInformation::SetMoney(PlayerInformation::Money() + bonus);
+        PlayerInformation::AddMoney(bonus);
         getMoney += bonus;
     }
     if (gamePlayingMenu) gamePlayingMenu->GetMoney();
@@ -107,7 +107,7 @@ void GameManager::HideWarning_LeaveThePoisonGas() {
 }
 
 void GameManager::WinAddMoney() {
-    PlayerInformation::SetMoney(PlayerInformation::Money() + WinBonus);
+    PlayerInformation::AddMoney(WinBonus);
     getMoney += WinBonus;
 }
 

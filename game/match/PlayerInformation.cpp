@@ -107,11 +107,14 @@ void PlayerInformation::ForgetLoadedDatas() {
 int PlayerInformation::Money() { return UnmaskMoney(money); }
 
 void PlayerInformation::SetMoney(int value) {
+    value = NonNegative(value);
     money = MaskMoney(value);
     if (store == nullptr) return;
     store->SetInt(KeyMoney, value);
     Flush();
 }
+
+void PlayerInformation::AddMoney(int amount) { SetMoney(SaturatingAdd(Money(), amount)); }
 
 void PlayerInformation::ChooseCar(int carIndex, CarColor carColor) {
     if (!ValidCarIndex(carIndex) || !ValidColor(static_cast<int>(carColor))) return;

@@ -53,7 +53,10 @@ public:
     static void ForgetLoadedDatas();
 
     static int Money();
+    // A balance is never negative; a negative value (damage in the store) becomes 0.
     static void SetMoney(int value);
+    // Saturates at the largest balance instead of wrapping.
+    static void AddMoney(int amount);
 
     // An index outside the car slots or an unknown colour changes nothing.
     static void ChooseCar(int carIndex, CarColor carColor);

@@ -30,6 +30,13 @@ void GameOverMenu::Start() {
     InvokeRepeating("CheckFreeGiftTime", 0.0, 1.0, [this] { CheckFreeGiftTime(); });
 }
 
+// Once shown, the balance follows coins from elsewhere too (the gift window over the screen).
+void GameOverMenu::Update() {
+    Label* balance = playerMoney_UILabel.get();
+    if (!balance || !balance->gameObject().activeInHierarchy()) return;
+    if (std::string now = std::to_string(PlayerInformation::Money()); balance->text != now) balance->SetText(now);
+}
+
 void GameOverMenu::Reset() {
     CheckAD();
     Show(ObjectOf(playerMoney_UILabel), false);

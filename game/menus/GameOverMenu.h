@@ -53,6 +53,7 @@ public:
     int adIndex = VideoUndecided;
 
     void Start() override;
+    void Update() override;
     void OpenMenu();
     // The screen without a match's numbers: no placement ad, no counting.
     void OpenMenu2();

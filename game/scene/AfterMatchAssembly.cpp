@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -29,7 +30,9 @@
 #include "game/menus/MenuScreenLink.h"
 #include "game/menus/RateWindow.h"
 #include "game/menus/Tutorial.h"
+#include "game/menus/WinLabel.h"
 #include "game/scene/UiKit.h"
+#include "game/scene/VehicleAssembly.h"
 
 namespace brim {
 
@@ -62,7 +65,8 @@ void BuildResultExtras(Scene& scene, GameOverMenu& over, GameGiftMenu& gift, Fre
 
     GameObject& right = Anchored(scene, screen, "Rewards", UIAnchor::Side::Right, {-230, 0});
     GameObject& video = Child(scene, right, "WatchVideo", false);
-    Place(video, {0, 110});
+    // Below the new-best badge beside the rank.
+    Place(video, {0, 10});
     MakeButton(scene, video, "WatchVideoButton", "Watch Video", {}, [menu] { menu->WatchVideo(); }, {340, 96});
     Label& reward = MakeLabel(scene, video, "WatchVideoMoney", {"", "+100", 34, kGold}, {20, -80});
     CoinIcon(scene, reward.gameObject());
@@ -70,7 +74,7 @@ void BuildResultExtras(Scene& scene, GameOverMenu& over, GameGiftMenu& gift, Fre
     over.watchVideoMoney_UILabel = &reward;
 
     GameObject& giftArea = Child(scene, right, "FreeGift");
-    Place(giftArea, {0, -80});
+    Place(giftArea, {0, -165});
     GameObject& waiting = Child(scene, giftArea, "WaitForTime");
     MakeLabel(scene, waiting, "Caption", {"Next Free Gift", "", 28}, {0, 24});
     over.getNextFreeGiftLeftTime_UILabel =
@@ -103,7 +107,6 @@ GameGiftMenu& BuildGiftWindow(Scene& scene, GameObject& ui, GameManager& manager
     menu.gameManager = &manager;
     GameGiftMenu* m = &menu;
     MakeLabel(scene, obj, "Title", {"Free Gift", "", 56, kGold}, {0, 260});
-    MakeLabel(scene, obj, "Hint", {"Tap The Coin", "", 28}, {0, 200});
 
     // The coins fly out from under the big one.
     for (int i = 0; i < 10; ++i) {
@@ -117,6 +120,8 @@ GameGiftMenu& BuildGiftWindow(Scene& scene, GameObject& ui, GameManager& manager
     GameObject& big = Child(scene, obj, "BigMoney");
     MakeSprite(big, "Coin", {240, 240});
     big.AddComponent<Button>().onClick.push_back([m] { m->GetGift(); });
+    // Goes with the coin once it is tapped.
+    MakeLabel(scene, big, "Hint", {"Tap The Coin", "", 28}, {0, 160});
     menu.bigMoney = &big;
 
     Label& amount = MakeLabel(scene, obj, "GetMoneyCount", {"", "+0", 96, kGold}, {0, 0}, false);
@@ -146,7 +151,7 @@ RateWindow& BuildRateWindow(Scene& scene, GameObject& ui, GameManager& manager) 
     rate.gameManager = &manager;
     RateWindow* r = &rate;
     GameObject& panel = Child(scene, obj, "Panel");
-    MakeSprite(panel, "Panel_Background", {720, 380}, {0, 0, 0, 0.7f}).depth = -1;
+    Backing(scene, panel, {720, 380});
     MakeLabel(scene, panel, "Prompt", {"Rate Prompt", "", 40, kGold}, {0, 90});
     MakeButton(scene, panel, "RateNowButton", "Rate", {-170, -80}, [r] { r->Rate(); });
     MakeButton(scene, panel, "LaterButton", "Later", {170, -80}, [r] { r->CloseMenu(); });
@@ -187,12 +192,12 @@ std::vector<Page> EnglishPages() {
          {"Tap TURBO (bottom right, or the Q key)", "for a burst of speed.",
           "It comes back once the car has slowed down."},
          {Pic("Button_Yellow", {0, -130}, {150, 150}, kWhite, "Turbo")}},
-        {"Weapons And Pickups",
+        {"Weapons and pickups",
          {"Your weapon aims and fires on its own", "at cars in range.",
           "Drive over pickups: hearts heal you,", "weapons replace the one you carry."},
          {Pic("Heart_UI", {-150, -150}, {100, 100}), Pic("RPG_UI", {0, -150}, {140, 100}),
           Pic("Shotgun_UI", {150, -150}, {140, 100})}},
-        {"Gas And Markers",
+        {"Gas and markers",
          {"Poison gas closes in on a safe circle:", "stay inside it or lose health.",
           "Arrows at the screen's edge point to", "pickups, other cars and the safe point.",
           "Be the last one left!"},
@@ -228,7 +233,7 @@ std::vector<Ref<Tutorial>> BuildPages(Scene& scene, GameObject& ui, const char* 
         GameObject& obj = Modal(scene, ui, std::string(prefix) + std::to_string(++n), 0.55f);
         auto& tutorial = obj.AddComponent<Tutorial>();
         GameObject& panel = Child(scene, obj, "Panel");
-        MakeSprite(panel, "Panel_Background", {1180, 620}, {0, 0, 0, 0.6f}).depth = -1;
+        Backing(scene, panel, {1180, 620});
         MakeLabel(scene, panel, "Title", {"", page.title, 52, kGold}, {0, 250});
         MakeLabel(scene, panel, "Step", {"", std::to_string(n) + " / " + std::to_string(pages.size()), 24}, {500, 260});
         float y = 170.0f;
@@ -240,7 +245,8 @@ std::vector<Ref<Tutorial>> BuildPages(Scene& scene, GameObject& ui, const char* 
             GameObject& pic = Child(scene, panel, "Picture");
             Place(pic, p.at);
             MakeSprite(pic, p.sprite, p.size, p.color);
-            if (!p.caption.empty()) MakeLabel(scene, pic, "Caption", {"", p.caption, 28, kWhite}, {0, -70}).depth = 1;
+            // Beside the picture, not in it, so a see-through picture leaves its caption opaque.
+            if (!p.caption.empty()) MakeLabel(scene, panel, "Caption", {"", p.caption, 28, kWhite}, {p.at.x, p.at.y - 70});
         }
         Tutorial* t = &tutorial;
         tutorial.endButton = &MakeButton(scene, panel, "EndButton", "", {0, -260}, [t] { t->CloseTutorial(); },
@@ -257,7 +263,7 @@ FreeGiftPanel& BuildGiftPanel(Scene& scene, GameObject& ui, GameMainMenu& main, 
     panel.freeGiftTimer = &timer;
     FreeGiftPanel* p = &panel;
     GameObject& box = Child(scene, obj, "Panel");
-    MakeSprite(box, "Panel_Background", {640, 420}, {0, 0, 0, 0.7f}).depth = -1;
+    Backing(scene, box, {640, 420});
     MakeLabel(scene, box, "Title", {"Free Gift", "", 52, kGold}, {0, 150});
     GameObject& waiting = Child(scene, box, "WaitForTime");
     MakeLabel(scene, waiting, "Caption", {"Next Free Gift", "", 28}, {0, 50});
@@ -301,13 +307,34 @@ void BindKeys(MenuKeys& keys, GameGiftMenu& gift, RateWindow& rate, GameTutorial
         }
 }
 
+// The victory caption is spelt out piece by piece once the caption has popped in.
+void SpellWinCaption(GameWinMenu& win) {
+    auto* pop = win.win ? win.win->GetComponent<TweenScale>() : nullptr;
+    if (!pop) return;
+    const AudioClip tick = AudioClip::Load(VehicleAssembly::DefaultAssetsRoot() + "/sounds/Tick.wav");
+    for (GameObject* caption : {win.win_cn_UILabel.get(), win.win_en_UILabel.get()}) {
+        Label* label = caption ? caption->GetComponent<Label>() : nullptr;
+        if (!label) continue;
+        label->SetText("");
+        auto& spell = caption->AddComponent<WinLabel>();
+        spell.win_UILabel = label;
+        spell.sound = tick;
+        pop->onFinished.push_back([w = Ref<WinLabel>(&spell)] {
+            if (w && w->gameObject().activeInHierarchy()) w->Active();
+        });
+    }
+}
+
 }  // namespace
 
 void AfterMatchAssembly::Build(Scene& scene, GameManager& manager, const MenuAssembly::Screens& screens) {
     GameObject& adObj = scene.CreateObject("AD");
     AD& ad = adObj.AddComponent<AD>();
     if (manager.gameMainMenu) manager.gameMainMenu->ad = &ad;
-    if (manager.gameWinMenu) manager.gameWinMenu->ad = &ad;
+    if (manager.gameWinMenu) {
+        manager.gameWinMenu->ad = &ad;
+        SpellWinCaption(*manager.gameWinMenu);
+    }
 
     FreeGiftTimer& timer = manager.gameObject().AddComponent<FreeGiftTimer>();
     if (auto* init = manager.gameObject().GetComponent<GameInitialize>()) init->freeGiftTimer = &timer;

@@ -25,6 +25,11 @@ TEST(FrameLoopTest, HeadlessRunStopsAtTheFirstLimitReached) {
         {"seconds that do not add up exactly", 0.1, std::nullopt, 0.3, 3},
         {"frames first", 0.1, 4, 10.0, 4},
         {"seconds first", 0.1, 400, 2.0, 20},
+        // Added up frame by frame, 108000 sixtieths fall short of 1800 by more than any
+        // tolerance, and a sum-based loop runs one frame too many.
+        {"half an hour", 1.0 / 60.0, std::nullopt, 1800.0, 108000},
+        {"a part of a frame is a whole frame", 1.0 / 60.0, std::nullopt, 0.01, 1},
+        {"just past a frame", 1.0 / 60.0, std::nullopt, 1.0 / 60.0 + 1e-4, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -38,8 +43,9 @@ TEST(FrameLoopTest, HeadlessRunStopsAtTheFirstLimitReached) {
         EXPECT_EQ(r.frames, c.expectedFrames);
         EXPECT_EQ(scene.time().frameCount, c.expectedFrames);
         EXPECT_EQ(counter.updates, c.expectedFrames);
-        EXPECT_NEAR(r.simulatedSeconds, c.expectedFrames * c.frameTime, 1e-9);
-        EXPECT_NEAR(scene.time().unscaledTime, r.simulatedSeconds, 1e-9);
+        EXPECT_DOUBLE_EQ(r.simulatedSeconds, c.expectedFrames * c.frameTime);
+        // The scene's clock is a running sum; over 108000 frames it drifts by about 1e-9.
+        EXPECT_NEAR(scene.time().unscaledTime, r.simulatedSeconds, 1e-6);
     }
 }
 

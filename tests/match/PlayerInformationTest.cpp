@@ -154,10 +154,32 @@ TEST_F(PlayerInformationTest, WithoutAStoreNothingCrashesAndLoadingWaitsForOne) 
 
 TEST_F(PlayerInformationTest, MoneyRoundTripsThroughItsMaskAndStoresThePlainNumber) {
     P::LoadGameDatas();
-    for (int v : {0, 1, -1, 300, 123456789, INT_MAX, INT_MIN}) {
+    for (int v : {0, 1, 300, 123456789, INT_MAX}) {
         P::SetMoney(v);
         EXPECT_EQ(P::Money(), v);
         EXPECT_EQ(store_->GetInt("Money", 42), v);
+    }
+}
+
+TEST_F(PlayerInformationTest, TheBalanceNeitherWrapsNorGoesNegative) {
+    struct Case { const char* name; int start, add, expected; };
+    const Case cases[] = {
+        {"a coin onto the largest balance", INT_MAX, 1, INT_MAX},
+        {"a bonus past the largest balance", INT_MAX - 5, 100, INT_MAX},
+        {"an ordinary coin", 41, 1, 42},
+        {"a negative balance stored", -1, 0, 0},
+        {"the most negative balance stored", INT_MIN, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store_->SetInt("Money", c.start);
+        store_->Flush();
+        P::ForgetLoadedDatas();
+        P::LoadGameDatas();
+        P::AddMoney(c.add);
+        EXPECT_EQ(P::Money(), c.expected);
+        REOPEN();
+        EXPECT_EQ(store_->GetInt("Money", -7), c.expected);
     }
 }
 
@@ -299,8 +321,8 @@ TEST_F(PlayerInformationTest, WeeklyResetComesSevenDaysAfterTheStoredMonday) {
     }
 }
 
-TEST_F(PlayerInformationTest, BadStoreContentsGiveTheDefaults) {
-    // Every value of the wrong kind.
+TEST_F(PlayerInformationTest, BadStoreContentsGiveTheDefaultsOrWhatTheySayExactly) {
+    // Every value of the wrong kind; exact numbers in text or floats still count.
     store_->SetString("Money", "lots");
     store_->SetInt("OwnCars", 1);
     store_->SetString("UsingCarIndex", "3");
@@ -315,15 +337,18 @@ TEST_F(PlayerInformationTest, BadStoreContentsGiveTheDefaults) {
     P::LoadGameDatas();
     EXPECT_EQ(P::Money(), 0);
     EXPECT_EQ(P::ownCars, kDefaultOwnCars);
-    EXPECT_EQ(P::usingCarIndex, 0);
-    EXPECT_EQ(P::usingCarColor, CarColor::Red);
-    EXPECT_EQ(P::theBestSurviveScore, 100);
+    EXPECT_EQ(P::usingCarIndex, 3);
+    EXPECT_EQ(P::usingCarColor, static_cast<CarColor>(2));
+    EXPECT_EQ(P::theBestSurviveScore, 1);
     EXPECT_EQ(P::surviveQuantity, 0);
     EXPECT_EQ(P::weekSurviveQuantity, 0);
     EXPECT_EQ(P::totalKillsQuantity, 0);
     EXPECT_EQ(P::TheLastGotFreeGiftDateTime(), "01/01/2016 00:00:00");
     EXPECT_FALSE(P::wasTutorialFinished);
     EXPECT_EQ(P::GetPlayerNetworkID(), "");
+    // The balance the game could not read is saved over, but kept where a person can find it.
+    EXPECT_EQ(store_->GetInt("Money", -1), 0);
+    EXPECT_EQ(store_->GetString("Money#recovered"), "lots");
 }
 
 TEST_F(PlayerInformationTest, ValuesOutOfTheirRangeGiveTheDefaults) {

@@ -167,5 +167,19 @@ TEST_F(FirstRun, TheMainMenuOpensTheGiftTheTutorialAndTheRatingPromptAndComesBac
     EXPECT_EQ(Count(journal, "GameResetSystem.ResetAll"), 0) << "and does not reset the stand-by";
 }
 
+TEST_F(ScreensTest, TheWinCaptionIsSpeltPieceByPieceAfterItPopsIn) {
+    StartMatch();
+    for (int i = 0; i < 99; ++i) driver.SimulatedDeath();
+    ASSERT_TRUE(Shown("GameWinMenu"));
+    ASSERT_TRUE(Until([&] { return Shown("Win_en"); }, 10).happened);
+    EXPECT_EQ(TextOf("Win_en"), "");
+    std::vector<std::string> seen;
+    Until([&] {
+        if (seen.empty() || seen.back() != TextOf("Win_en")) seen.push_back(TextOf("Win_en"));
+        return seen.back() == "  W I N";
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"", "  W", "  W I", "  W I N"}));
+}
+
 }  // namespace
 }  // namespace brim::matchkit

@@ -112,13 +112,18 @@ TEST_P(StoreBehaviourTest, MissingKeysReturnTheGivenDefaults) {
     EXPECT_EQ(warnings_.str(), "");
 }
 
-TEST_P(StoreBehaviourTest, ReadingAnotherKindReturnsTheDefaultAndSettingReplacesTheKind) {
+TEST_P(StoreBehaviourTest, ReadingAnotherKindConvertsExactNumbersAndSettingReplacesTheKind) {
     struct Case { const char* name; void (*set)(SqliteStore&); int asInt; float asFloat; const char* asString; };
     // -1 / -1.5f / "dflt" are the defaults passed in, so a match means "no value of that kind".
     const Case cases[] = {
-        {"int", [](SqliteStore& s) { s.SetInt("k", 42); }, 42, -1.5f, "dflt"},
+        {"int", [](SqliteStore& s) { s.SetInt("k", 42); }, 42, 42.0f, "dflt"},
         {"float", [](SqliteStore& s) { s.SetFloat("k", 3.25f); }, -1, 3.25f, "dflt"},
-        {"string", [](SqliteStore& s) { s.SetString("k", "42"); }, -1, -1.5f, "42"},
+        {"whole float", [](SqliteStore& s) { s.SetFloat("k", 7.0f); }, 7, 7.0f, "dflt"},
+        {"numeric text", [](SqliteStore& s) { s.SetString("k", "42"); }, 42, 42.0f, "42"},
+        {"fraction text", [](SqliteStore& s) { s.SetString("k", "2.5"); }, -1, 2.5f, "2.5"},
+        {"padded text", [](SqliteStore& s) { s.SetString("k", " 42"); }, -1, -1.5f, " 42"},
+        {"other text", [](SqliteStore& s) { s.SetString("k", "lots"); }, -1, -1.5f, "lots"},
+        {"huge text", [](SqliteStore& s) { s.SetString("k", "99999999999"); }, -1, 99999999999.0f, "99999999999"},
     };
     // Every kind is written over every other kind on the same key.
     for (const Case& before : cases) {
@@ -169,9 +174,9 @@ TEST_F(StoreFileTest, EveryKindRoundTripsExactlyAcrossReopen) {
     REOPEN();
     // Seed each key with another kind first, so replacing a kind must persist too;
     // +0.0 under -0.0 checks that equal-looking floats are still written.
-    for (const auto& [k, v] : ints) store_->SetString(k, "was a string");
+    for (const auto& [k, v] : ints) store_->SetString(k, "7");
     for (const auto& [k, v] : floats) store_->SetFloat(k + " f", 0.0f);
-    for (const auto& [k, v] : strings) store_->SetInt(k, 1);
+    for (const auto& [k, v] : strings) store_->SetString(k, "other text");
     ASSERT_TRUE(store_->Flush());
     for (const auto& [k, v] : ints) store_->SetInt(k, v);
     for (const auto& [k, v] : floats) store_->SetFloat(k + " f", v);
@@ -489,6 +494,68 @@ TEST_F(StoreFileTest, KilledChildLeavesExactlyTheFlushedState) {
         for (const char* k : {"unflushed0", "unflushed2999", "after delete all"}) EXPECT_FALSE(store_->HasKey(k)) << k;
         store_.reset();
     }
+}
+
+TEST_F(StoreFileTest, CopiesOpeningANewFileAtOnceAllGetTheOneStore) {
+    constexpr int kCopies = 6;
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        file_ = dir_.path() / ("round" + std::to_string(round)) / "prefs.db";
+        int gate[2];
+        ASSERT_EQ(pipe(gate), 0);
+        std::vector<pid_t> copies;
+        for (int i = 0; i < kCopies; ++i) {
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                close(gate[1]);
+                char byte;
+                Require(read(gate[0], &byte, 1) == 0, 9);  // every copy starts when the gate closes
+                std::ostringstream w;
+                auto store = SqliteStore::Open(file_, w);
+                Require(store != nullptr, 10);
+                Require(w.str().empty(), 11);
+                store->SetInt("copy" + std::to_string(i), i + 1);
+                Require(store->Flush(), 12);
+                _exit(0);
+            }
+            copies.push_back(pid);
+        }
+        close(gate[0]);
+        close(gate[1]);
+        for (pid_t pid : copies) {
+            const int status = WaitFor(pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        EXPECT_TRUE(MovedAside(file_).empty());
+        REOPEN();
+        for (int i = 0; i < kCopies; ++i) EXPECT_EQ(store_->GetInt("copy" + std::to_string(i)), i + 1) << i;
+        EXPECT_EQ(warnings_.str(), "");
+        store_.reset();
+    }
+}
+
+TEST_F(StoreFileTest, AValueTheGameCannotReadIsKeptAsideBeforeItIsSavedOver) {
+    REOPEN();
+    store_->SetString("Money", "lots");
+    store_->SetString("Kills", "12");
+    store_->SetFloat("Name", 1.5f);
+    ASSERT_TRUE(store_->Flush());
+    REOPEN();
+    store_->SetInt("Money", 5);    // "lots" is no number: kept aside
+    store_->SetInt("Kills", 13);   // "12" was read as 12: nothing lost
+    store_->SetString("Name", "rook");
+    store_->SetString("Money", "again");  // 5 is no text: kept aside too, under a new name
+    ASSERT_TRUE(store_->Flush());
+    REOPEN();
+    EXPECT_EQ(store_->GetString("Money"), "again");
+    EXPECT_EQ(store_->GetString("Money#recovered"), "lots");
+    EXPECT_EQ(store_->GetInt("Money#recovered-2"), 5);
+    EXPECT_EQ(store_->GetInt("Kills"), 13);
+    EXPECT_FALSE(store_->HasKey("Kills#recovered"));
+    EXPECT_EQ(store_->GetFloat("Name#recovered"), 1.5f);
+    EXPECT_EQ(Lines(warnings_.str()), 3u) << warnings_.str();
+    EXPECT_NE(warnings_.str().find("\"Money\" held the text \"lots\""), std::string::npos) << warnings_.str();
 }
 
 TEST_F(StoreFileTest, ChildKilledMidLoopAtSeededMomentsLeavesAConsistentStore) {
