@@ -44,7 +44,7 @@ void GameGiftMenu::GetGift() {
         coin->ResetToBeginning();
         coin->Play(true);
     }
-    PlayerInformation::SetMoney(PlayerInformation::Money() + getMoneyCount);
+    PlayerInformation::AddMoney(getMoneyCount);
     Invoke("ShowPlayerMoney", 0.5, [this] { ShowPlayerMoney(); });
     Invoke("OpenBackButton", 1.0, [this] { Show(backButton.get(), true); });
 }

@@ -92,7 +92,7 @@ void GameOverMenu::WatchVideo() {
 }
 
 void GameOverMenu::WatchVideoFinished() {
-    PlayerInformation::SetMoney(PlayerInformation::Money() + VideoReward);
+    PlayerInformation::AddMoney(VideoReward);
     Show(waterVideo.get(), false);
     Invoke("ShowPlayerMoney", 0.5, [this] { ShowPlayerMoney(); });
     adIndex = VideoJustPaid;

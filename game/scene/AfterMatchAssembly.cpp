@@ -40,14 +40,6 @@ namespace {
 
 using namespace uikit;
 
-void Pop(GameObject& obj) {
-    auto& scale = obj.AddComponent<TweenScale>();
-    scale.from = {1.4f, 1.4f, 1.0f};
-    scale.to = {1.0f, 1.0f, 1.0f};
-    scale.duration = 0.25f;
-    scale.method = TweenMethod::EaseOut;
-}
-
 // A window over everything: a dark sheet that also takes every touch, so nothing under it
 // (the pause control, the result screen's buttons) can be pressed while it is up.
 GameObject& Modal(Scene& scene, GameObject& ui, std::string name, float dim) {

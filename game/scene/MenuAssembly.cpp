@@ -32,15 +32,6 @@ namespace {
 
 using namespace uikit;
 
-// A pop on a tip, restarted each time the tip is shown.
-void Pop(GameObject& obj) {
-    auto& scale = obj.AddComponent<TweenScale>();
-    scale.from = {1.4f, 1.4f, 1.0f};
-    scale.to = {1.0f, 1.0f, 1.0f};
-    scale.duration = 0.25f;
-    scale.method = TweenMethod::EaseOut;
-}
-
 // A tip that pops, stays a moment, fades out and then calls `hide`.
 void PopAndFade(GameObject& obj, std::function<void()> hide) {
     Pop(obj);

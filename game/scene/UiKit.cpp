@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/TweenScale.h"
 
 namespace brim::uikit {
 
@@ -83,6 +84,14 @@ void Backing(Scene& scene, GameObject& group, Vector2 size) {
 void Dim(Scene& scene, GameObject& screen, float alpha) {
     GameObject& sheet = Child(scene, screen, "Dim");
     MakeSprite(sheet, "White", {4000, 4000}, {0, 0, 0, alpha}).depth = -10;
+}
+
+void Pop(GameObject& obj) {
+    auto& scale = obj.AddComponent<TweenScale>();
+    scale.from = {1.4f, 1.4f, 1.0f};
+    scale.to = {1.0f, 1.0f, 1.0f};
+    scale.duration = 0.25f;
+    scale.method = TweenMethod::EaseOut;
 }
 
 }  // namespace brim::uikit

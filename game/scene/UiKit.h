@@ -52,6 +52,8 @@ void CoinIcon(Scene& scene, GameObject& count);
 void Backing(Scene& scene, GameObject& group, Vector2 size);
 // A darkening sheet over the whole view behind a screen.
 void Dim(Scene& scene, GameObject& screen, float alpha);
+// A pop (a quick shrink from 1.4 times the size), restarted each time its object is shown.
+void Pop(GameObject& obj);
 
 }  // namespace uikit
 }  // namespace brim
