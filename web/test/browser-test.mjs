@@ -86,7 +86,7 @@ async function main() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'brim-chromium-'));
   const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic',
-    '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${profile}`, '--remote-debugging-port=0',
+    `--user-data-dir=${profile}`, '--remote-debugging-port=0',
     `--window-size=${width},${height}`, 'about:blank'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const chrome = spawn(findChromium(), args, { stdio: 'ignore' });
@@ -160,7 +160,11 @@ async function main() {
 
     // The free gift is due on a first run: it gives coins to keep across a reload.
     const coinsBefore = first.coins;
+    const audioBefore = await evaluate("typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx.state : 'none'");
     if (await tap('GiftButton')) {
+      await sleep(300);
+      const audio = await evaluate("typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx.state : 'none'");
+      check(audio === 'running', `sound runs after the first touch (${audioBefore} before it, ${audio} after)`);
       // The gift waits for the network date; keep asking for it until it pays.
       let paid = false;
       for (let i = 0; i < 20 && !paid; i++) {
@@ -199,11 +203,16 @@ async function main() {
         await sleep(600);
         const holding = await state();
         check(holding.steer > 0.5, `a held touch on the right half steers right (steer ${holding.steer})`);
-        await sleep(1800);
-        const after = await state();
+        // Sum the heading's small steps, so a turn past half a circle still counts.
+        let turned = 0, last = holding.heading;
+        for (let i = 0; i < 9; i++) {
+          await sleep(200);
+          const now = (await state()).heading;
+          turned += ((now - last + 540) % 360) - 180;
+          last = now;
+        }
         await touch('touchEnd', []);
-        const turned = ((after.heading - before.heading + 540) % 360) - 180;
-        check(turned > 5, `the car turns right while the right half is held (heading ${before.heading} -> ${after.heading}, ${turned.toFixed(1)} degrees)`);
+        check(turned > 5, `the car turns right while the right half is held (heading ${before.heading} -> ${last}, ${turned.toFixed(1)} degrees clockwise)`);
         await shot('match');
         // Frame rate over a stretch of the match.
         const s0 = await state(), n0 = await evaluate('performance.now()');
