@@ -225,7 +225,17 @@ async function main() {
     const coins = (await state()).coins;
     await Page.reload();
     const again = await waitFor('the game starts again after a reload', (s) => s.state === 'standby', 120);
-    if (again) check(again.coins === coins && coins > coinsBefore, `a reload keeps the coins (${coins} before, ${again.coins} after)`);
+    if (again) {
+      check(again.coins === coins && coins > coinsBefore, `a reload keeps the coins (${coins} before, ${again.coins} after)`);
+      // Turned upright on a sharp screen: the canvas follows the window and its pixel ratio.
+      await Emulation.setDeviceMetricsOverride({ width: height, height: width, deviceScaleFactor: 2, mobile: true,
+        screenOrientation: { type: 'portraitPrimary', angle: 0 } });
+      await sleep(2500);
+      const canvas = await evaluate("[Module.canvas.width, Module.canvas.height]");
+      check(canvas[0] === height * 2 && canvas[1] === width * 2, `the canvas follows a turn to portrait at pixel ratio 2 (${canvas.join('x')})`);
+      const upright = await shot('main-menu-portrait');
+      check(distinctColours(upright) > 40, 'the main menu is drawn upright');
+    }
   }
 
   for (const line of logs.filter((l) => /exception|Aborted|error/i.test(l))) console.log('page: ' + line);
