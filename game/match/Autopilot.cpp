@@ -26,7 +26,8 @@ Car* Autopilot::PlayerCar() const {
 
 void Autopilot::Decide() {
     Car* car = GameManager::gameState == GameState::Start ? PlayerCar() : nullptr;
-    steer = car ? AutopilotSteering::Decide(*car) : AutopilotSteering::Steer::Straight;
+    decision = car ? AutopilotSteering::Decide(*car, AutopilotSteering::Surroundings::Of(*car))
+                   : AutopilotSteering::Decision{};
 }
 
 bool Autopilot::Tap(std::string_view control) {
@@ -56,12 +57,16 @@ void Autopilot::Update() {
         case GameState::Pause:
             if (!Tap("ResumeButton")) driver.PressResume();
             break;
-        case GameState::Start:
+        case GameState::Start: {
             // A first run's tutorial pages, each as soon as it can be closed.
             if (Tap("EndButton")) break;
-            Hold(steer == AutopilotSteering::Steer::Left || steer == AutopilotSteering::Steer::Reverse,
-                 steer == AutopilotSteering::Steer::Right || steer == AutopilotSteering::Steer::Reverse);
+            using Steer = AutopilotSteering::Steer;
+            const Steer steer = decision.steer;
+            Hold(steer == Steer::Left || steer == Steer::Reverse, steer == Steer::Right || steer == Steer::Reverse);
+            // Only while the button shows; a press uses it up.
+            if (decision.turbo && Tap("TurboButton")) decision.turbo = false;
             break;
+        }
         case GameState::End:
             Hold(false, false);
             // The win screen's control appears a few seconds in.

@@ -12,8 +12,8 @@ class Car;
 
 // Plays one match by itself for headless runs and tests: presses the start button once
 // the main menu offers it, steers the player's car with touches on the two screen halves
-// exactly as two thumbs would, takes the win screen's button, and is done when the
-// result screen shows.
+// exactly as two thumbs would, presses the turbo button when it shows and is wanted,
+// takes the win screen's button, and is done when the result screen shows.
 class Autopilot : public Behaviour<Autopilot> {
 public:
     enum class Stage { WaitingForStart, Driving, Finished };
@@ -24,7 +24,7 @@ public:
     static constexpr double DecisionPeriod = 0.1;
 
     Stage stage = Stage::WaitingForStart;
-    AutopilotSteering::Steer steer = AutopilotSteering::Steer::Straight;
+    AutopilotSteering::Decision decision;
     bool leftHeld = false;
     bool rightHeld = false;
 

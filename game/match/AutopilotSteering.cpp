@@ -1,21 +1,54 @@
 #include "game/match/AutopilotSteering.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/combat/GameItem.h"
+#include "game/match/GameManager.h"
 #include "game/match/GameResetSystem.h"
 #include "game/spawning/GroundSearch.h"
+#include "game/spawning/PoisonGas.h"
 #include "game/vehicles/AICarControl.h"
 #include "game/vehicles/Car.h"
 #include "game/vehicles/SimpleCarController.h"
+#include "game/vehicles/TurboButton.h"
 
 namespace brim {
 
 namespace {
 Vector3 Flat(const Vector3& v) { return Vector3{v.x, 0.0f, v.z}.normalized(); }
+float FlatDistance(const Vector3& a, const Vector3& b) { return Vector3{a.x - b.x, 0.0f, a.z - b.z}.magnitude(); }
+float SpeedOf(const Car& car) {
+    return car.simpleCarController ? std::fabs(car.simpleCarController->CurrentSpeed()) : 0.0f;
+}
 }  // namespace
+
+AutopilotSteering::Surroundings AutopilotSteering::Surroundings::Of(const Car& player) {
+    Surroundings s;
+    const Vector3 at = player.transform().position();
+    for (const auto& ref : GameResetSystem::cars) {
+        const Car* car = ref.get();
+        if (!car || car == &player || car->beDestroy || !car->isAI) continue;
+        const Vector3 p = car->transform().position();
+        if (FlatDistance(p, at) < SightRange) s.enemies.push_back(p);
+    }
+    for (const auto& ref : GameResetSystem::gameItems) {
+        const auto* item = dynamic_cast<const GameItem*>(ref.get());
+        if (!item || item->beDestroy || !item->gameObject().activeInHierarchy()) continue;
+        const Vector3 p = item->transform().position();
+        if (FlatDistance(p, at) < HeartReach) s.pickups.push_back({p, item->gameItemType == GameItemType::Heart});
+    }
+    const auto* gas = player.gameManager ? dynamic_cast<const PoisonGas*>(player.gameManager->poisonGas.get())
+                                         : nullptr;
+    if (gas && gas->active && gas->gameObject().activeInHierarchy()) {
+        s.gasCentre = gas->transform().position();
+        s.gasRadius = gas->Radius();
+    }
+    return s;
+}
 
 bool AutopilotSteering::IsLand(PhysicsWorld& physics, const Vector3& at) {
     // River volumes lie on the ground layer as triggers, so the ray stops on them.
@@ -24,19 +57,68 @@ bool AutopilotSteering::IsLand(PhysicsWorld& physics, const Vector3& at) {
     return hit && hit->collider && GroundSearch::IsSurface(hit->collider->tag(), GroundSearch::SpawnSurfaces);
 }
 
-Vector3 AutopilotSteering::Goal(const Vector3& from) {
-    float best = PickupReach * PickupReach;
-    std::optional<Vector3> goal;
-    for (const auto& item : GameResetSystem::gameItems) {
-        const auto* pickup = dynamic_cast<const Component*>(item.get());
-        if (!pickup || !pickup->gameObject().activeInHierarchy()) continue;
-        const Vector3 p = pickup->transform().position();
-        if (const float d = (p - from).sqrMagnitude(); d < best) {
+bool AutopilotSteering::InsideGas(const Surroundings& around, const Vector3& at, float margin) {
+    return !around.gasCentre || FlatDistance(at, *around.gasCentre) <= around.gasRadius - margin;
+}
+
+std::optional<Vector3> AutopilotSteering::NearestPickup(const Surroundings& around, const Vector3& from,
+                                                        bool heartsOnly, float reach, float gasMargin) {
+    float best = reach;
+    std::optional<Vector3> nearest;
+    for (const auto& p : around.pickups) {
+        if (heartsOnly && !p.heart) continue;
+        // One lying in the gas, or about to, costs more than it gives.
+        if (!InsideGas(around, p.position, gasMargin)) continue;
+        if (const float d = FlatDistance(p.position, from); d < best) {
             best = d;
-            goal = p;
+            nearest = p.position;
         }
     }
-    return goal ? *goal : IslandMiddle;
+    return nearest;
+}
+
+std::optional<Vector3> AutopilotSteering::Threat(const Surroundings& around, const Vector3& from) {
+    // Toward the guns in range, the nearest weighing most.
+    Vector3 sum;
+    std::optional<Vector3> nearest;
+    float nearestDistance = ThreatRange;
+    for (const Vector3& e : around.enemies) {
+        const float d = FlatDistance(e, from);
+        if (d >= ThreatRange || d < 1e-3f) continue;
+        const Vector3 toward = Flat(e - from);
+        sum += toward * (1.0f - d / ThreatRange);
+        if (d < nearestDistance) {
+            nearestDistance = d;
+            nearest = toward;
+        }
+    }
+    if (!nearest) return std::nullopt;
+    // Surrounded evenly: the nearest decides.
+    return sum.magnitude() > 0.1f ? Flat(sum) : *nearest;
+}
+
+Vector3 AutopilotSteering::Heading(const Car& car, const Surroundings& around) {
+    const Vector3 at = car.transform().position();
+    const float margin = around.gasCentre ? std::max(GasMarginLeast, GasMarginShare * around.gasRadius) : 0.0f;
+    const Vector3 middle = around.gasCentre ? *around.gasCentre : IslandMiddle;
+    auto toward = [&](const Vector3& p) {
+        const Vector3 d = Flat(p - at);
+        return d == Vector3::zero() ? Flat(car.transform().forward()) : d;
+    };
+    // The gas first: it closes on everybody and its damage never stops.
+    if (!InsideGas(around, at, margin)) return toward(middle);
+    const bool hurt = car.nowHp < car.maxHp;
+    if (hurt)
+        if (auto heart = NearestPickup(around, at, true, HeartReach, margin)) return toward(*heart);
+    const auto pickup = NearestPickup(around, at, false, PickupReach, margin);
+    const Vector3 goal = toward(pickup ? *pickup : middle);
+    const auto threat = Threat(around, at);
+    if (!threat) return goal;
+    // Across their line of fire, on the side nearer the goal: guns that aim where the car
+    // is, not where it will be, miss a car crossing in front of them.
+    const Vector3 side{threat->z, 0.0f, -threat->x};
+    const Vector3 across = Vector3::Dot(side, goal) >= 0.0f ? side : side * -1.0f;
+    return Flat(across * 3.0f + goal);
 }
 
 AutopilotSteering::Steer AutopilotSteering::Toward(const Vector3& position, const Vector3& forward,
@@ -50,25 +132,30 @@ AutopilotSteering::Steer AutopilotSteering::Toward(const Vector3& position, cons
 }
 
 std::optional<AutopilotSteering::Steer> AutopilotSteering::AvoidWater(PhysicsWorld& physics, const Vector3& position,
-                                                                     const Vector3& forward, const Vector3& goal) {
+                                                                     const Vector3& forward, float speed,
+                                                                     const Vector3& goal) {
     const Vector3 f = Flat(forward);
-    if (IsLand(physics, position + f * GroundProbeAhead) && IsLand(physics, position + f * GroundProbeFar))
-        return std::nullopt;
+    const float far = std::max(GroundProbeFar, speed * GroundProbeTime);
+    const float ahead = std::max(GroundProbeAhead, far * 0.5f);
+    const bool nearDry = IsLand(physics, position + f * ahead);
+    if (nearDry && IsLand(physics, position + f * far)) return std::nullopt;
     auto landToward = [&](float degrees) {
-        return IsLand(physics, position + Quaternion::AngleAxis(degrees, Vector3::up()) * f * GroundProbeAhead);
+        return IsLand(physics, position + Quaternion::AngleAxis(degrees, Vector3::up()) * f * ahead);
     };
     const bool leftLand = landToward(-EscapeAngle);
     const bool rightLand = landToward(EscapeAngle);
-    if (leftLand && rightLand) return Toward(position, forward, goal) == Steer::Left ? Steer::Left : Steer::Right;
+    const bool goalLeft = Toward(position, forward, goal) == Steer::Left;
+    if (leftLand && rightLand) return goalLeft ? Steer::Left : Steer::Right;
     if (leftLand) return Steer::Left;
     if (rightLand) return Steer::Right;
-    return Steer::Reverse;
+    if (!nearDry) return Steer::Reverse;
+    return goalLeft ? Steer::Left : Steer::Right;
 }
 
-std::optional<AutopilotSteering::Steer> AutopilotSteering::AvoidObstacle(PhysicsWorld& physics, const Car& car) {
+std::optional<AutopilotSteering::Steer> AutopilotSteering::AvoidObstacle(PhysicsWorld& physics, const Car& car,
+                                                                        float speed) {
     const Transform& eye = car.checkFrontPoint ? car.checkFrontPoint->transform() : car.transform();
     // A second and a half ahead at speed: the car turns slowly when it is fast.
-    const float speed = car.simpleCarController ? std::fabs(car.simpleCarController->CurrentSpeed()) : 0.0f;
     const float reach = Mathf::Clamp(speed * ObstacleLookAheadTime, ObstacleLookAhead, ObstacleLookAheadMost);
     const auto hit = physics.SphereCast(eye.position(), ObstacleRadius, eye.forward(), reach,
                                         AICarControl::DefaultLayerMask, true);
@@ -79,14 +166,28 @@ std::optional<AutopilotSteering::Steer> AutopilotSteering::AvoidObstacle(Physics
     return AICarControl::DeflectsRight(hit->point - eye.position(), hit->normal) ? Steer::Right : Steer::Left;
 }
 
-AutopilotSteering::Steer AutopilotSteering::Decide(const Car& car) {
+AutopilotSteering::Decision AutopilotSteering::Decide(const Car& car, const Surroundings& around) {
     const Transform& t = car.transform();
-    const Vector3 goal = Goal(t.position());
+    const Vector3 at = t.position();
+    const float speed = SpeedOf(car);
+    const Vector3 goal = at + Heading(car, around) * 100.0f;
+    Decision d;
+    // Slow is when the button shows; pressed to break away from guns or out of the gas.
+    const float margin = around.gasCentre ? std::max(GasMarginLeast, GasMarginShare * around.gasRadius) : 0.0f;
+    d.turbo = speed < TurboButton::ShowBelowSpeed && (Threat(around, at) || !InsideGas(around, at, margin));
     auto* physics = car.scene().Get<PhysicsWorld>();
-    if (!physics) return Toward(t.position(), t.forward(), goal);
-    if (auto steer = AvoidWater(*physics, t.position(), t.forward(), goal)) return *steer;
-    if (auto steer = AvoidObstacle(*physics, car)) return *steer;
-    return Toward(t.position(), t.forward(), goal);
+    if (physics) {
+        if (auto steer = AvoidWater(*physics, at, t.forward(), speed, goal)) {
+            d.steer = *steer;
+            return d;
+        }
+        if (auto steer = AvoidObstacle(*physics, car, speed)) {
+            d.steer = *steer;
+            return d;
+        }
+    }
+    d.steer = Toward(at, t.forward(), goal);
+    return d;
 }
 
 }  // namespace brim

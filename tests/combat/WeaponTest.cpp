@@ -113,9 +113,10 @@ TEST_F(WeaponTest, ThePlayersShotgunSpreadsFivePelletsOverItsOwnFan) {
 
 TEST_F(WeaponTest, ScatterIsTwiceTheTemplatesForTheComputerAndNoneForThePlayer) {
     Random::Seed(12);
-    Weapon& ai = Mount(WeaponType::Pistol, 3, true);
+    // A template value of 3, whatever the pistol's data says.
+    Weapon& ai = *depot->GetWeapon(WeaponType::Pistol)->GetComponent<Weapon>();
     ai.accuracy = 3.0f;
-    ai.Initialize(3, true);  // from a template value of 3
+    ai.Initialize(3, true);
     ASSERT_EQ(ai.accuracy, 3.0f * 2.0f);
     Weapon& again = ai;
     again.Initialize(3, true);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/combat/GameItem.h"
 #include "game/match/AutopilotSteering.h"
 #include "game/match/GameResetSystem.h"
 #include "game/spawning/SpawnServices.h"
@@ -19,11 +21,6 @@ namespace brim {
 namespace {
 
 using Steer = AutopilotSteering::Steer;
-
-class Pickup : public Behaviour<Pickup>, public GameItemApi {
-public:
-    void DestroyObj() override {}
-};
 
 // The player's car at the origin facing +z, on ground pieces laid out per test.
 class AutopilotSteeringTest : public ::testing::Test {
@@ -63,11 +60,6 @@ protected:
             }
         return pieces;
     }
-    void PickupAt(const Vector3& at) {
-        GameObject& obj = scene.CreateObject("Item");
-        obj.transform().SetPosition(at);
-        GameResetSystem::AddNewGameItem(obj.AddComponent<Pickup>());
-    }
 
     Scene scene;
     PhysicsWorld physics{scene};
@@ -103,13 +95,55 @@ TEST_F(AutopilotSteeringTest, TurnsTowardTheGoalOnlyBeyondItsCourseAngle) {
     }
 }
 
-TEST_F(AutopilotSteeringTest, GoalIsTheNearestPickupInReachElseTheMiddle) {
-    EXPECT_EQ(AutopilotSteering::Goal({}), AutopilotSteering::IslandMiddle);
-    PickupAt({0, 0, AutopilotSteering::PickupReach + 10});
-    EXPECT_EQ(AutopilotSteering::Goal({}), AutopilotSteering::IslandMiddle) << "a pickup out of reach is ignored";
-    PickupAt({50, 0, 0});
-    PickupAt({-30, 0, 0});
-    EXPECT_EQ(AutopilotSteering::Goal({}), (Vector3{-30, 0, 0}));
+// Where the car heads in small fixed scenes without physics in the way. Headings are
+// compared by their angle from the wanted direction.
+TEST_F(AutopilotSteeringTest, HeadsForGasSafetyThenMedicineWhenHurtThenAcrossTheGunsThenPickups) {
+    using Pickup = AutopilotSteering::Surroundings::Pickup;
+    struct Case {
+        const char* name;
+        int hp;  // of 3
+        std::vector<Vector3> enemies;
+        std::vector<Pickup> pickups;
+        std::optional<Vector3> gasCentre;
+        float gasRadius;
+        Vector3 wanted;  // direction from the car
+        float within;    // degrees
+        bool across = false;  // square to `wanted` (either side) instead of along it
+    };
+    const Vector3 farGas{0, 0, 1000};
+    const std::vector<Case> cases = {
+        {"nothing around: the island's middle", 3, {}, {}, std::nullopt, 0, AutopilotSteering::IslandMiddle, 1},
+        {"nothing around in a closing circle: its middle", 3, {}, {}, Vector3{-800, 0, 0}, 1000, {-1, 0, 0}, 1},
+        {"healthy: the nearest pickup of any kind", 3, {}, {{{60, 0, 0}, false}, {{0, 0, 90}, true}}, farGas, 2000,
+         {1, 0, 0}, 1},
+        {"a pickup out of reach is passed by", 3, {}, {{{AutopilotSteering::PickupReach + 20, 0, 0}, false}},
+         farGas, 2000, {0, 0, 1}, 1},
+        {"a pickup in the gas is passed by", 3, {}, {{{-100, 0, 0}, false}}, Vector3{400, 0, 0}, 420, {1, 0, 0}, 1},
+        {"hurt: medicine before a nearer weapon", 2, {}, {{{30, 0, 0}, false}, {{-120, 0, 0}, true}}, farGas, 2000,
+         {-1, 0, 0}, 1},
+        {"hurt, medicine and an enemy both near: the medicine", 1, {{20, 0, 5}}, {{{25, 0, 0}, true}}, farGas, 2000,
+         {1, 0, 0}, 1},
+        {"an enemy ahead: across its line of fire, not at it", 3, {{0, 0, 30}}, {}, farGas, 2000, {0, 0, 1}, 25, true},
+        {"an enemy behind: across, not straight away", 3, {{0, 0, -30}}, {}, farGas, 2000, {0, 0, 1}, 25, true},
+        {"an enemy to the left: on across it", 3, {{-30, 0, 0}}, {}, farGas, 2000, {-1, 0, 0}, 25, true},
+        {"near the gas edge: inward, whatever else", 1, {{0, 0, 20}}, {{{30, 0, 0}, true}}, Vector3{0, 0, -900},
+         950, {0, 0, -1}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        car->maxHp = 3;
+        car->nowHp = c.hp;
+        AutopilotSteering::Surroundings around;
+        around.enemies = c.enemies;
+        around.pickups = c.pickups;
+        around.gasCentre = c.gasCentre;
+        around.gasRadius = c.gasRadius;
+        const Vector3 heading = AutopilotSteering::Heading(*car, around);
+        const Vector3 wanted = c.wanted == AutopilotSteering::IslandMiddle ? c.wanted.normalized() : c.wanted;
+        EXPECT_NEAR(heading.magnitude(), 1.0f, 1e-4f);
+        const float off = c.across ? std::fabs(Vector3::Angle(heading, wanted) - 90.0f) : Vector3::Angle(heading, wanted);
+        EXPECT_LT(off, c.within) << heading.x << ", " << heading.z;
+    }
 }
 
 TEST_F(AutopilotSteeringTest, WaterAheadTurnsToTheSideWithLandOrBacksOff) {
@@ -118,7 +152,7 @@ TEST_F(AutopilotSteeringTest, WaterAheadTurnsToTheSideWithLandOrBacksOff) {
         std::vector<std::pair<int, int>> sea;
         Steer steer;
     };
-    // A pickup lies straight ahead, so only the water decides.
+    // The goal lies straight ahead, so only the water decides.
     const std::vector<Case> cases = {
         {"dry ahead: straight on", {}, Steer::Straight},
         {"sea ahead and to the right: left", {{0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}}, Steer::Left},
@@ -126,25 +160,91 @@ TEST_F(AutopilotSteeringTest, WaterAheadTurnsToTheSideWithLandOrBacksOff) {
         {"sea all round ahead: back off", {{-2, 1}, {-1, 1}, {0, 1}, {1, 1}, {2, 1}, {-2, 2}, {-1, 2}, {0, 2},
                                              {1, 2}, {2, 2}, {-1, 0}, {1, 0}}, Steer::Reverse},
     };
-    PickupAt({0, 0, 100});
+    AutopilotSteering::Surroundings around;
+    around.pickups.push_back({{0, 0, 100}, false});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto pieces = Field(c.sea);
-        EXPECT_EQ(AutopilotSteering::Decide(*car), c.steer);
+        EXPECT_EQ(AutopilotSteering::Decide(*car, around).steer, c.steer);
         for (GameObject* piece : pieces) scene.Destroy(*piece);
         scene.Tick(0.02);
     }
 }
 
+TEST_F(AutopilotSteeringTest, AtTheGasEdgeItTurnsInwardAndPressesTheTurbo) {
+    Field();
+    AutopilotSteering::Surroundings around;
+    around.gasRadius = 500;
+    struct Case {
+        const char* name;
+        Vector3 centre;
+        Steer steer;
+        bool turbo;
+    };
+    // The car faces +z along the circle's edge.
+    for (const Case c : {Case{"centre to the left", {-480, 0, 0}, Steer::Left, true},
+                         Case{"centre to the right", {480, 0, 0}, Steer::Right, true},
+                         Case{"well inside: on to the middle, no hurry", {0, 0, 200}, Steer::Straight, false}}) {
+        SCOPED_TRACE(c.name);
+        around.gasCentre = c.centre;
+        const auto d = AutopilotSteering::Decide(*car, around);
+        EXPECT_EQ(d.steer, c.steer);
+        EXPECT_EQ(d.turbo, c.turbo);
+    }
+}
+
+TEST_F(AutopilotSteeringTest, AWallAheadWithAnEnemyBehindSwervesOnTheTurbo) {
+    Field();
+    GameObject& wall = scene.CreateObject("Wall");
+    wall.transform().SetPosition({0, 1, 15});
+    wall.AddComponent<BoxCollider>().size = {8, 4, 2};
+    AutopilotSteering::Surroundings around;
+    around.pickups.push_back({{0, 0, 100}, false});
+    const auto alone = AutopilotSteering::Decide(*car, around);
+    EXPECT_EQ(alone.steer, Steer::Right) << "head-on deflects right, as the computer does";
+    EXPECT_FALSE(alone.turbo) << "no hurry without guns near";
+    around.enemies.push_back({0, 0, -25});
+    const auto chased = AutopilotSteering::Decide(*car, around);
+    EXPECT_NE(chased.steer, Steer::Straight);
+    EXPECT_TRUE(chased.turbo);
+}
+
 TEST_F(AutopilotSteeringTest, SceneryAheadIsPassedOnTheSideItDeflectsPickupsAreDrivenInto) {
     Field();
-    PickupAt({0, 0, 100});
+    AutopilotSteering::Surroundings around;
+    around.pickups.push_back({{0, 0, 100}, false});
     GameObject& rock = scene.CreateObject("Rock");
     rock.transform().SetPosition({0, 1, 15});
     rock.AddComponent<BoxCollider>().size = {8, 4, 2};
-    EXPECT_EQ(AutopilotSteering::Decide(*car), Steer::Right) << "head-on deflects right, as the computer does";
+    EXPECT_EQ(AutopilotSteering::Decide(*car, around).steer, Steer::Right);
     rock.SetTag("Item");
-    EXPECT_EQ(AutopilotSteering::Decide(*car), Steer::Straight);
+    EXPECT_EQ(AutopilotSteering::Decide(*car, around).steer, Steer::Straight);
+}
+
+TEST_F(AutopilotSteeringTest, SurroundingsAreTheLiveComputerCarsPickupsAndTheRunningGas) {
+    auto computer = [&](const Vector3& at, bool dead) {
+        GameObject& obj = scene.CreateObject("Computer");
+        obj.transform().SetPosition(at);
+        Car& c = obj.AddComponent<Car>();
+        c.isAI = true;
+        c.beDestroy = dead;
+        GameResetSystem::cars.emplace_back(&c);
+    };
+    GameResetSystem::cars.clear();
+    GameResetSystem::cars.emplace_back(car);
+    computer({30, 0, 0}, false);
+    computer({0, 0, 40}, true);
+    computer({AutopilotSteering::SightRange + 10, 0, 0}, false);
+    GameObject& item = scene.CreateObject("Heart");
+    item.transform().SetPosition({0, 0, 50});
+    GameResetSystem::AddNewGameItem(item.AddComponent<GameItem>());
+    const auto around = AutopilotSteering::Surroundings::Of(*car);
+    ASSERT_EQ(around.enemies.size(), 1u);
+    EXPECT_EQ(around.enemies[0], (Vector3{30, 0, 0}));
+    ASSERT_EQ(around.pickups.size(), 1u);
+    EXPECT_TRUE(around.pickups[0].heart);
+    EXPECT_FALSE(around.gasCentre) << "no match manager, no gas";
+    GameResetSystem::cars.clear();
 }
 
 }  // namespace

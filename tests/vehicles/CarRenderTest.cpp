@@ -50,8 +50,8 @@ TEST_F(CarRenderTest, ACarShowsItsPaintItsHeartsAndItsShadow) {
     EXPECT_GT(bonnet[0], 120);
     EXPECT_GT(bonnet[1], 100);
     EXPECT_LT(bonnet[2], bonnet[1] / 2) << "yellow";
-    // The three hearts float above the car.
-    ASSERT_EQ(car.carUIs->hpUI->hearts.size(), 3u);
+    // Its hearts float above the car.
+    ASSERT_EQ(static_cast<int>(car.carUIs->hpUI->hearts.size()), car.maxHp);
     const std::uint8_t* heart = PixelOf(img, *camera, car.carUIs->hpUI->hearts[0]->transform().position());
     EXPECT_GT(heart[0], 150);
     EXPECT_LT(heart[1], 80);
