@@ -92,7 +92,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
     bool headless = false;
     bool autoplay = false;
-    std::string seed, frames, seconds, speed, dataDir, assets, screenshot, at, scene;
+    std::string seed, frames, seconds, speed, dataDir, assets, screenshot, at, scene, window;
     app.add_flag("--headless", headless, "Run without a window or sound device");
     app.add_flag("--autoplay", autoplay,
                  "Play one match by itself, steering with touches, and stop at its result screen");
@@ -119,6 +119,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                          ->type_name("NAME");
     auto* atOpt = app.add_option("--at", at, "Game time in seconds of the --screenshot frame (default 0)")
                       ->type_name("SECONDS");
+    auto* windowOpt = app.add_option("--window", window, "Window (or --screenshot) size, e.g. 2340x1080")
+                          ->type_name("WxH");
 
     std::vector<const char*> argv;
     argv.reserve(args.size() + 1);
@@ -193,6 +195,17 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         auto when = ParseReal(at);
         if (!when || *when < 0.0) return UsageError("--at: expected a game time of 0 seconds or more, got " + Quoted(at));
         o.screenshotAt = *when;
+    }
+
+    if (windowOpt->count() > 0) {
+        const auto x = window.find('x');
+        const auto w = x == std::string::npos ? std::nullopt : ParseWhole<long>(window.substr(0, x));
+        const auto h = x == std::string::npos ? std::nullopt : ParseWhole<long>(window.substr(x + 1));
+        constexpr long kLeast = 160, kMost = 8192;
+        if (!w || !h || *w < kLeast || *h < kLeast || *w > kMost || *h > kMost)
+            return UsageError("--window: expected WIDTHxHEIGHT, each from 160 to 8192 pixels, got " + Quoted(window));
+        o.windowWidth = static_cast<int>(*w);
+        o.windowHeight = static_cast<int>(*h);
     }
 
     ParsedCommandLine r;

@@ -36,6 +36,8 @@ struct AppOptions {
     // Write a PNG of the frame drawn at game time `screenshotAt` seconds, then quit.
     std::optional<std::filesystem::path> screenshot;
     double screenshotAt = 0.0;
+    // The window's (or the --screenshot picture's) size in pixels; absent: 1280 x 720.
+    std::optional<int> windowWidth, windowHeight;
 };
 
 struct ParsedCommandLine {

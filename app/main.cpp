@@ -82,6 +82,18 @@ std::unique_ptr<brim::SqliteStore> OpenStore(const std::filesystem::path& dataDi
     return brim::SqliteStore::OpenInMemory(std::cerr);
 }
 
+// F12: the frame as a PNG under the save data's screenshots/ folder, never over an older one.
+void SaveScreenshot(brim::Display& screen, const std::filesystem::path& dataDir) {
+    if (dataDir.empty()) return;
+    const std::filesystem::path folder = dataDir / "screenshots";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::filesystem::path file;
+    for (int n = 1; file.empty() || std::filesystem::exists(file, ec); ++n)
+        file = folder / ("brimhaul-" + std::to_string(n) + ".png");
+    if (screen.renderer().SaveNextFrame(file.string())) std::cout << "brimhaul: screenshot " << file.string() << std::endl;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,6 +147,8 @@ int main(int argc, char** argv) {
 
     // A screenshot needs GL but no window, so CI can take one without an X server.
     brim::DisplayOptions display;
+    if (options.windowWidth) display.window.width = *options.windowWidth;
+    if (options.windowHeight) display.window.height = *options.windowHeight;
     display.mode = options.screenshot ? brim::DisplayOptions::Mode::Offscreen
                    : options.headless ? brim::DisplayOptions::Mode::Headless
                                       : brim::DisplayOptions::Mode::Window;
@@ -184,8 +198,10 @@ int main(int argc, char** argv) {
         loop.maxFrames = options.frames;
         loop.maxSeconds = options.seconds;
         loop.paced = !options.speedMax && !options.screenshot;
-        loop.keepRunning = [&screen, &autopilot] {
-            return stopRequested == 0 && !(autopilot && autopilot->finished()) && screen->NextFrame();
+        loop.keepRunning = [&screen, &autopilot, &options] {
+            const bool more = stopRequested == 0 && !(autopilot && autopilot->finished()) && screen->NextFrame();
+            if (more && screen->platform().input().GetKeyDown(brim::Key::F12)) SaveScreenshot(*screen, options.dataDir);
+            return more;
         };
         // Headless and screenshot frames have a fixed length, so a seeded run repeats exactly.
         const bool fixedFrames = display.mode != brim::DisplayOptions::Mode::Window;

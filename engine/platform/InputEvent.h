@@ -10,7 +10,7 @@ enum class Key {
     Left, Right, Up, Down,
     A, D, F, H, P, Q, S, W,
     Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    Escape, Space, Return,
+    Escape, Space, Return, F12,
     Count
 };
 

@@ -27,6 +27,8 @@ Key KeyFrom(SDL_Keycode k) {
         case SDLK_AC_BACK: return Key::Escape;  // Android's back button
         case SDLK_SPACE: return Key::Space;
         case SDLK_RETURN: return Key::Return;
+        case SDLK_KP_ENTER: return Key::Return;
+        case SDLK_F12: return Key::F12;
         default: break;
     }
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - SDLK_0));

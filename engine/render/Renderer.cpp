@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 
 namespace brim {
@@ -30,11 +31,21 @@ bool Renderer::RequestScreenshot(std::string path, double atGameSeconds) {
     return true;
 }
 
+bool Renderer::SaveNextFrame(std::string path) {
+    if (!drawsPixels()) return false;
+    savePath_ = std::move(path);
+    return true;
+}
+
 bool Renderer::WantsPixelsThisFrame() const {
-    return captureFrames_ || (screenshotPending() && scene_->time().time >= shotAt_ - 1e-9);
+    return captureFrames_ || !savePath_.empty() || (screenshotPending() && scene_->time().time >= shotAt_ - 1e-9);
 }
 
 void Renderer::TakePixels(Image frame) {
+    if (!savePath_.empty()) {
+        if (!frame.WritePng(savePath_)) Log::Warning("cannot write the screenshot " + savePath_);
+        savePath_.clear();
+    }
     if (screenshotPending() && scene_->time().time >= shotAt_ - 1e-9) {
         if (!frame.WritePng(shotPath_)) shotError_ = "cannot write " + shotPath_;
         shotDone_ = true;

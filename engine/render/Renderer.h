@@ -32,6 +32,9 @@ public:
     bool screenshotDone() const { return shotDone_; }
     // Empty on success.
     const std::string& screenshotError() const { return shotError_; }
+    // Writes the next frame drawn to `path` as a PNG while the run goes on (a player's
+    // screenshot key). False when this renderer draws nothing.
+    bool SaveNextFrame(std::string path);
 
     // Keep a copy of every frame drawn (tests look at pixels through it).
     void SetCaptureFrames(bool on) { captureFrames_ = on; }
@@ -54,6 +57,7 @@ private:
     std::string shotError_;
     bool captureFrames_ = false;
     Image lastFrame_;
+    std::string savePath_;
 };
 
 }  // namespace brim

@@ -12,6 +12,7 @@
 #include "game/audio/GameBGM.h"
 #include "game/match/GameInitialize.h"
 #include "game/match/GameManager.h"
+#include "game/menus/CarsStoreMenu.h"
 #include "game/menus/ChooseSystemLanguage.h"
 #include "game/menus/GameMainMenu.h"
 #include "game/menus/GameOverMenu.h"
@@ -20,8 +21,10 @@
 #include "game/menus/GamePlayingMenu.h"
 #include "game/menus/GameResolutionSetting.h"
 #include "game/menus/GameWinMenu.h"
+#include "game/menus/LDrag.h"
 #include "game/menus/MenuKeys.h"
 #include "game/menus/NoticeMenu.h"
+#include "game/scene/StoreAssembly.h"
 #include "game/scene/UiKit.h"
 #include "game/scene/VehicleAssembly.h"
 
@@ -171,7 +174,9 @@ GameMainMenu& FrontEndAssembly::BuildMainMenu(Scene& scene, GameObject& ui, Game
     return menu;
 }
 
-FrontEndAssembly::FrontEnd FrontEndAssembly::Build(Scene& scene, GameManager& manager, GameObject& ui) {
+FrontEndAssembly::FrontEnd FrontEndAssembly::Build(Scene& scene, GameManager& manager, GameObject& ui,
+                                                   const std::vector<GameObject*>& storeCars,
+                                                   PlayerCreater* playerCreater) {
     FrontEnd out;
     out.mainMenu = manager.gameMainMenu.get();
     GameObject& settings = scene.CreateObject("GameSettings");
@@ -194,6 +199,18 @@ FrontEndAssembly::FrontEnd FrontEndAssembly::Build(Scene& scene, GameManager& ma
     main->gameOptionsMenu = out.options;
     if (auto* init = manager.gameObject().GetComponent<GameInitialize>()) init->gameOptionsMenu = out.options;
     out.keys->Add({&out.options->gameObject(), nullptr, back});
+
+    if (!storeCars.empty()) {
+        out.store = &StoreAssembly::Build(scene, ui, manager, *main, storeCars, playerCreater);
+        main->carsStoreMenu = out.store;
+        CarsStoreMenu* store = out.store;
+        LDrag* list = store->lDrag.get();
+        out.keys->Add({&store->gameObject(),
+                       [store] {
+                           if (store->buyCarButton && store->buyCarButton->activeInHierarchy()) store->BuyCarByMoney();
+                       },
+                       back, nullptr, [list] { list->OnClickLeft(); }, [list] { list->OnClickRight(); }});
+    }
 
     NoticeMenu& notice = BuildRankListsNotice(scene, ui, *main);
     main->leaderboardMenu = &notice;

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 
 namespace brim {
 
@@ -6,7 +7,9 @@ class GameMainMenu;
 class GameManager;
 class GameObject;
 class GameOptionsMenu;
+class CarsStoreMenu;
 class MenuKeys;
+class PlayerCreater;
 class Scene;
 
 // The time between matches: the main menu with its screens (options, rank-list notice,
@@ -19,13 +22,16 @@ public:
     struct FrontEnd {
         GameMainMenu* mainMenu = nullptr;
         GameOptionsMenu* options = nullptr;
+        CarsStoreMenu* store = nullptr;
         MenuKeys* keys = nullptr;
     };
 
     // The main menu under the UI root (MenuAssembly calls it with the other screens).
     static GameMainMenu& BuildMainMenu(Scene& scene, GameObject& ui, GameManager& manager);
-    // Everything else, once the screens, the cars and the spawners exist.
-    static FrontEnd Build(Scene& scene, GameManager& manager, GameObject& ui);
+    // Everything else, once the screens, the cars and the spawners exist; `storeCars` are
+    // the car templates in store index order.
+    static FrontEnd Build(Scene& scene, GameManager& manager, GameObject& ui,
+                          const std::vector<GameObject*>& storeCars, PlayerCreater* playerCreater);
 };
 
 }  // namespace brim

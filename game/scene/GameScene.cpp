@@ -20,6 +20,7 @@
 #include "game/scene/SpawnAssembly.h"
 #include "game/scene/VehicleAssembly.h"
 #include "game/scene/WorldAssembly.h"
+#include "game/spawning/PlayerCreater.h"
 
 namespace brim {
 
@@ -88,8 +89,9 @@ void GameScene::Build(Scene& scene) {
     const MenuAssembly::Screens screens = MenuAssembly::Build(scene, manager);
     HudAssembly::Build(scene, manager, screens, world);
 
-    SpawnAssembly::Build(scene, manager, &gameCamera, world, cars, screens.turboButton);
-    FrontEndAssembly::Build(scene, manager, *screens.uiRoot);
+    const SpawnAssembly::Spawners spawners =
+        SpawnAssembly::Build(scene, manager, &gameCamera, world, cars, screens.turboButton);
+    FrontEndAssembly::Build(scene, manager, *screens.uiRoot, cars.store, spawners.playerCreater.get());
     // Last, so its windows and pages lie over every other screen.
     AfterMatchAssembly::Build(scene, manager, screens);
 }

@@ -4,6 +4,7 @@
 #include "game/match/PlayerInformation.h"
 #include "game/spawning/GroundSearch.h"
 #include "game/vehicles/Car.h"
+#include "game/vehicles/CarChangeColor.h"
 
 namespace brim {
 
@@ -44,6 +45,8 @@ void PlayerCreater::InstantiateCar() {
                                            Quaternion::identity());
     nowCar = made.GetComponent<Car>();
     if (nowCar) nowCar->Initialize(false, 100.0f);
+    // The colour the player picked with the car in the garage.
+    if (auto* paint = made.GetComponent<CarChangeColor>()) paint->ChangeColor(PlayerInformation::usingCarColor);
 }
 
 void PlayerCreater::PlayerCarChange() {

@@ -29,7 +29,14 @@ void CarChangeColor::ChangeColor(CarColor carColor) {
 
 void CarChangeColor::Paint(const std::shared_ptr<Material>& material) {
     if (!material) return;
-    for (MeshRenderer* r : gameObject().GetComponentsInChildren<MeshRenderer>(true)) r->SetMaterial(material);
+    // Only the painted panels: glass, tyres, lights and trim keep their looks.
+    auto painted = [this](const MeshRenderer& r) {
+        for (const CarColorInfo& info : carColorInfos)
+            if (r.sharedMaterial == info.material) return true;
+        return false;
+    };
+    for (MeshRenderer* r : gameObject().GetComponentsInChildren<MeshRenderer>(true))
+        if (painted(*r)) r->SetMaterial(material);
 }
 
 }  // namespace brim

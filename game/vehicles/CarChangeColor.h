@@ -13,7 +13,8 @@ struct CarColorInfo {
     std::shared_ptr<Material> material;
 };
 
-// Repaints the car model from a list of colour materials.
+// Repaints the car model's painted panels (those showing one of its colours) from a list
+// of colour materials.
 class CarChangeColor : public Behaviour<CarChangeColor> {
 public:
     std::vector<CarColorInfo> carColorInfos;

@@ -107,7 +107,7 @@ TEST_F(SdlPlatformTest, FingersArriveWithPhasesAndSynthesisedCopiesAreDropped) {
 TEST_F(SdlPlatformTest, ArrowKeysAndQuitReachTheInputQueue) {
     Push(KeyEv(SDL_KEYDOWN, SDLK_LEFT));
     Push(KeyEv(SDL_KEYDOWN, SDLK_3));
-    Push(KeyEv(SDL_KEYDOWN, SDLK_F12));  // not a game key
+    Push(KeyEv(SDL_KEYDOWN, SDLK_F11));  // not a game key
     platform->PumpEvents();
     const Input& in = platform->input();
     EXPECT_TRUE(in.GetKeyDown(Key::Left));

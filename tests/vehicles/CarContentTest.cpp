@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -228,26 +231,37 @@ TEST_F(CarModelDriveTest, EveryModelsTurboEndsPast58AndReturnsBelow40) {
     }
 }
 
-TEST_F(CarModelDriveTest, PaintCyclesFromTheFirstEntryAndAppliesOneColour) {
+TEST_F(CarModelDriveTest, PaintCyclesFromTheFirstEntryAndRepaintsOnlyThePanels) {
     GameObject& obj = scene.Instantiate(*templates.store[1], {0, 1, 0}, Quaternion::identity());
     scene.Tick(0.02);
     auto& paint = *obj.GetComponent<CarChangeColor>();
     ASSERT_GE(paint.carColorInfos.size(), 2u);
     EXPECT_EQ(paint.usingColor, paint.carColorInfos[0].carColor);
-    const auto renderers = obj.GetComponentsInChildren<MeshRenderer>(true);
     const auto first = paint.carColorInfos[0];
     const auto second = paint.carColorInfos[1];
+    // The panels carry the first paint; glass, tyres and lights their own looks.
+    std::vector<MeshRenderer*> panels;
+    std::vector<std::pair<MeshRenderer*, std::shared_ptr<Material>>> others;
+    for (auto* r : obj.GetComponentsInChildren<MeshRenderer>(true)) {
+        if (r->sharedMaterial == first.material) panels.push_back(r);
+        else others.emplace_back(r, r->sharedMaterial);
+    }
+    ASSERT_FALSE(panels.empty());
+    ASSERT_FALSE(others.empty());
     paint.ChangeColor();
     EXPECT_EQ(paint.usingColor, first.carColor) << "the first call applies entry 0 again";
     EXPECT_EQ(paint.colorIndex, 1);
-    for (auto* r : renderers) EXPECT_EQ(r->sharedMaterial, first.material);
+    for (auto* r : panels) EXPECT_EQ(r->sharedMaterial, first.material);
     paint.ChangeColor();
     EXPECT_EQ(paint.usingColor, second.carColor);
+    for (auto* r : panels) EXPECT_EQ(r->sharedMaterial, second.material);
     for (int i = 2; i < static_cast<int>(paint.carColorInfos.size()); ++i) paint.ChangeColor();
     EXPECT_EQ(paint.colorIndex, 0) << "wraps after the last entry";
+    paint.ChangeColor(first.carColor);
     paint.ChangeColor(second.carColor);
     EXPECT_EQ(paint.usingColor, second.carColor);
-    for (auto* r : renderers) EXPECT_EQ(r->sharedMaterial, second.material);
+    for (auto* r : panels) EXPECT_EQ(r->sharedMaterial, second.material);
+    for (const auto& [r, look] : others) EXPECT_EQ(r->sharedMaterial, look) << "not a painted panel";
 }
 
 TEST_F(CarModelDriveTest, TheBodyTiltsBackOnAccelerationAndLeansIntoSteering) {
