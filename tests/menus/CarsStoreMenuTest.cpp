@@ -128,6 +128,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 
+TEST_F(Garage, PricesClimbFromTheFreeStarterToTheStrongestCar) {
+    EXPECT_EQ(Info(0).money, 0);
+    for (std::size_t i = 1; i < garage->carInfos.size(); ++i)
+        EXPECT_GT(garage->carInfos[i]->money, garage->carInfos[i - 1]->money) << "car " << i;
+}
+
 class GarageAtCarFive : public Garage {
 protected:
     GarageAtCarFive() {

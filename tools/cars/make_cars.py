@@ -12,32 +12,34 @@ RGB = {"Red": [0.78, 0.12, 0.10], "Yellow": [0.95, 0.78, 0.10], "Blue": [0.15, 0
        "Black": [0.12, 0.12, 0.14], "White": [0.92, 0.92, 0.90], "Green": [0.25, 0.55, 0.22]}
 
 # name: length, width, body height, wheel radius, axles, mass, colours, model style, store price
+# Store prices climb with the store's order: the first cars in a few matches' coins, the
+# strongest after many matches, wins and gifts.
 M = {
     "OldCar":       (4.0, 1.8, 0.7, 0.40, 2, 1200, ["Green", "Red", "Blue"], "sedan", 0),
-    "Taxi":         (4.3, 1.9, 0.7, 0.40, 2, 1400, ["Yellow", "White"], "taxi", 300),
-    "FamilyVan":    (4.8, 2.0, 1.4, 0.42, 2, 1900, ["White", "Blue", "Red"], "van", 500),
+    "Taxi":         (4.3, 1.9, 0.7, 0.40, 2, 1400, ["Yellow", "White"], "taxi", 40),
+    "FamilyVan":    (4.8, 2.0, 1.4, 0.42, 2, 1900, ["White", "Blue", "Red"], "van", 130),
     "Forklift":     (3.0, 1.5, 0.9, 0.35, 2, 2200, ["Yellow", "Black"], "forklift", 400),
-    "Cop":          (4.5, 1.9, 0.7, 0.42, 2, 1600, ["White", "Black"], "cop", 800),
-    "Small4x4":     (3.8, 2.0, 1.0, 0.55, 2, 1700, ["Red", "Green", "Black"], "jeep", 600),
-    "IcecreamTruck": (5.0, 2.1, 1.6, 0.45, 2, 2600, ["White", "Yellow"], "icecream", 900),
-    "Limo":         (6.5, 2.0, 0.7, 0.42, 3, 2400, ["Black", "White"], "limo", 1200),
+    "Cop":          (4.5, 1.9, 0.7, 0.42, 2, 1600, ["White", "Black"], "cop", 200),
+    "Small4x4":     (3.8, 2.0, 1.0, 0.55, 2, 1700, ["Red", "Green", "Black"], "jeep", 80),
+    "IcecreamTruck": (5.0, 2.1, 1.6, 0.45, 2, 2600, ["White", "Yellow"], "icecream", 420),
+    "Limo":         (6.5, 2.0, 0.7, 0.42, 3, 2400, ["Black", "White"], "limo", 560),
     "TowAqua":      (5.5, 2.2, 1.2, 0.50, 2, 3000, ["Blue", "Yellow"], "tow", 1000),
-    "Ambo":         (5.4, 2.2, 1.8, 0.48, 2, 2800, ["White", "Red"], "ambo", 1500),
+    "Ambo":         (5.4, 2.2, 1.8, 0.48, 2, 2800, ["White", "Red"], "ambo", 300),
     "RegularTruck": (6.5, 2.4, 1.2, 0.55, 2, 4500, ["Blue", "Red", "White"], "truck", 1300),
     "DumpTruck":    (7.0, 2.6, 1.6, 0.65, 3, 6500, ["Yellow", "Black"], "dump", 1600),
     "FuelTruck":    (7.5, 2.5, 1.6, 0.60, 3, 6000, ["White", "Red"], "fuel", 1600),
     "MixerTruck":   (7.5, 2.5, 1.8, 0.60, 3, 6500, ["White", "Yellow"], "mixer", 1700),
-    "FireTruck":    (8.0, 2.5, 1.6, 0.60, 3, 7000, ["Red", "Yellow"], "fire", 2200),
+    "FireTruck":    (8.0, 2.5, 1.6, 0.60, 3, 7000, ["Red", "Yellow"], "fire", 800),
     "AirportBus":   (9.0, 2.6, 2.2, 0.60, 2, 8000, ["White", "Blue"], "bus", 2000),
     "LargeTruck":   (9.0, 2.6, 2.4, 0.65, 3, 9000, ["Red", "Blue", "Green"], "box", 2400),
-    "TruckMedic":   (7.0, 2.5, 2.2, 0.60, 3, 6500, ["White", "Green"], "medic", 2600),
-    "ArmorCar":     (5.2, 2.4, 1.4, 0.62, 2, 5500, ["Green", "Black"], "armor", 3200),
+    "TruckMedic":   (7.0, 2.5, 2.2, 0.60, 3, 6500, ["White", "Green"], "medic", 1100),
+    "ArmorCar":     (5.2, 2.4, 1.4, 0.62, 2, 5500, ["Green", "Black"], "armor", 1500),
     "SwatTruck":    (6.0, 2.5, 1.8, 0.62, 2, 6500, ["Black", "Blue"], "swat", 3500),
     "TruckTroop":   (7.5, 2.5, 1.9, 0.62, 3, 7500, ["Green", "Black"], "troop", 3600),
     "Troop":        (5.0, 2.3, 1.5, 0.60, 2, 5000, ["Green", "Yellow"], "jeep_troop", 3000),
     "APC01":        (6.5, 2.8, 1.6, 0.60, 3, 11000, ["Green", "Black"], "apc", 4500),
-    "APC02":        (6.8, 2.8, 1.7, 0.60, 3, 12000, ["Black", "Green"], "apc_gun", 5000),
-    "Tank01":       (7.0, 3.2, 1.3, 0.55, 4, 16000, ["Green", "Black"], "tank", 6000),
+    "APC02":        (6.8, 2.8, 1.7, 0.60, 3, 12000, ["Black", "Green"], "apc_gun", 2100),
+    "Tank01":       (7.0, 3.2, 1.3, 0.55, 4, 16000, ["Green", "Black"], "tank", 3000),
     "Tank02":       (7.5, 3.4, 1.4, 0.55, 4, 18000, ["Black", "Yellow"], "tank_heavy", 8000),
 }
 
