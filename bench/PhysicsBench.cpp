@@ -85,7 +85,7 @@ struct OurWorld {
             b.heading = BulletHeading(static_cast<int>(i));
         }
     }
-    void Step() { scene.Tick(kStep); }
+    [[gnu::noinline]] void Step() { scene.Tick(kStep); }
     Ride ride() const {
         Ride r;
         if (cars.empty()) return r;

@@ -74,6 +74,8 @@ struct RawWorld {
 
     explicit RawWorld(const Layout& layout) {
         world.setGravity(btVector3(0, -9.81f, 0));
+        // As our world does: bounds of static objects are refreshed only when they move.
+        world.setForceUpdateAllAabbs(false);
         auto addStatic = [&](btCollisionShape* shape, const Vector3& p) {
             btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
             info.m_friction = 0.6f;
@@ -138,7 +140,8 @@ struct RawWorld {
         }
     }
 
-    void Step() {
+    // Out of line, so a profile shows each side's step apart.
+    [[gnu::noinline]] void Step() {
         for (std::size_t i = 0; i < bullets.size(); ++i) {
             btTransform xf = bullets[i]->getWorldTransform();
             btVector3 from = xf.getOrigin(), to = from + headings[i] * (kBulletSpeed * kStep);

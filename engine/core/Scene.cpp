@@ -261,6 +261,7 @@ void Scene::Reparent(GameObject& obj, GameObject* newParent, bool worldPositionS
     } else {
         AddRoot(std::move(held));
     }
+    obj.transform_.Touch();
     if (worldPositionStays) {
         obj.transform_.SetPosition(pos);
         obj.transform_.SetRotation(rot);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -104,6 +105,7 @@ private:
     void MarkActiveInHierarchy(GameObject& obj, bool parentActive);
     void SetEnabled(Component& c, bool enabled);
     void Reparent(GameObject& obj, GameObject* newParent, bool worldPositionStays);
+    std::uint64_t NextTransformStamp() { return ++transformStamps_; }
     void Wake(GameObject& root);
     void WakeObject(GameObject& obj);
     void Sleep(GameObject& root);
@@ -148,6 +150,7 @@ private:
     unsigned loadBatches_ = 0;  // loads so far; each gets its own batch number
     std::string loadingName_;
     std::optional<std::string> pendingSingleLoad_;
+    std::uint64_t transformStamps_ = 0;
     bool inTick_ = false;
     std::size_t objectCount_ = 0;
 };

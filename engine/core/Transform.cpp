@@ -1,5 +1,7 @@
 #include "engine/core/Transform.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
@@ -40,6 +42,14 @@ bool Transform::IsChildOf(const Transform& other) const {
     return false;
 }
 
+void Transform::Touch() { stamp_ = owner_->scene().NextTransformStamp(); }
+
+std::uint64_t Transform::changeStamp() const {
+    std::uint64_t s = stamp_;
+    for (const GameObject* p = owner_->parent(); p; p = p->parent()) s = std::max(s, p->transform().stamp_);
+    return s;
+}
+
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     owner_->scene().Reparent(*owner_, newParent ? &newParent->gameObject() : nullptr, worldPositionStays);
 }
@@ -62,11 +72,13 @@ Vector3 Transform::lossyScale() const {
 void Transform::SetPosition(const Vector3& world) {
     Transform* p = parent();
     localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 void Transform::SetRotation(const Quaternion& world) {
     Transform* p = parent();
     localRotation_ = (p ? Quaternion::Inverse(p->rotation()) * world : world).normalized();
+    Touch();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Math.h"
@@ -30,9 +31,21 @@ public:
     const Vector3& localPosition() const { return localPosition_; }
     const Quaternion& localRotation() const { return localRotation_; }
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q.normalized(); }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Touch();
+    }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = q.normalized();
+        Touch();
+    }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Touch();
+    }
+    // Grows whenever this transform or one above it moved, turned, scaled or changed parent,
+    // so a reader can skip the world pose of what stood still since it last looked.
+    std::uint64_t changeStamp() const;
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
@@ -60,7 +73,11 @@ public:
     void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up()) { LookAt(target.position(), worldUp); }
 
 private:
+    friend class Scene;
+    void Touch();
+
     GameObject* owner_;
+    std::uint64_t stamp_ = 0;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();

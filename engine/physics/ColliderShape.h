@@ -10,11 +10,8 @@ namespace brim::detail {
 
 struct ColliderShape {
     std::unique_ptr<btCollisionShape> shape;
-    // Meshes: the unscaled triangle shape that `shape` scales, and its arrays.
-    std::unique_ptr<btCollisionShape> inner;
-    std::unique_ptr<btTriangleIndexVertexArray> mesh;
-    std::vector<btScalar> vertices;
-    std::vector<int> indices;
+    // Meshes: the unscaled triangle shape and arrays that `shape` scales, shared by copies.
+    std::shared_ptr<const void> shared;
     // Rough volume for sharing mass between the colliders of one body.
     float volume = 0.0f;
 };

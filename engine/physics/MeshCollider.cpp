@@ -8,10 +8,32 @@
 
 namespace brim {
 
+// The triangle arrays and the tree over them, built once per mesh.
+struct MeshCollider::Tree {
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> arrays;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+};
+
 void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> triangles) {
     triangles.resize(triangles.size() - triangles.size() % 3);
     mesh_ = std::make_shared<const Mesh>(Mesh{std::move(vertices), std::move(triangles)});
+    slot_ = std::make_shared<TreeSlot>();
     version_ += 1.0f;
+}
+
+void MeshCollider::Prepare() const {
+    if (!mesh_ || mesh_->triangles.empty() || !slot_ || slot_->tree) return;
+    auto tree = std::make_shared<Tree>();
+    const int vertexCount = static_cast<int>(mesh_->vertices.size());
+    for (const Vector3& v : mesh_->vertices) tree->vertices.insert(tree->vertices.end(), {v.x, v.y, v.z});
+    for (int i : mesh_->triangles) tree->indices.push_back(i >= 0 && i < vertexCount ? i : 0);
+    tree->arrays = std::make_unique<btTriangleIndexVertexArray>(
+        static_cast<int>(tree->indices.size() / 3), tree->indices.data(), 3 * static_cast<int>(sizeof(int)),
+        vertexCount, tree->vertices.data(), 3 * static_cast<int>(sizeof(btScalar)));
+    tree->shape = std::make_unique<btBvhTriangleMeshShape>(tree->arrays.get(), true);
+    slot_->tree = std::move(tree);
 }
 
 Collider::ShapeKey MeshCollider::shapeKey() const {
@@ -19,25 +41,12 @@ Collider::ShapeKey MeshCollider::shapeKey() const {
 }
 
 std::unique_ptr<detail::ColliderShape> MeshCollider::BuildShape(const Vector3& scale) const {
-    if (!mesh_ || mesh_->triangles.empty()) return nullptr;
+    Prepare();
+    if (!slot_ || !slot_->tree) return nullptr;
     auto out = std::make_unique<detail::ColliderShape>();
-    const int vertexCount = static_cast<int>(mesh_->vertices.size());
-    for (const Vector3& v : mesh_->vertices) {
-        out->vertices.push_back(v.x);
-        out->vertices.push_back(v.y);
-        out->vertices.push_back(v.z);
-    }
-    for (int i : mesh_->triangles) out->indices.push_back(i >= 0 && i < vertexCount ? i : 0);
-    out->mesh = std::make_unique<btTriangleIndexVertexArray>(
-        static_cast<int>(out->indices.size() / 3), out->indices.data(), 3 * static_cast<int>(sizeof(int)),
-        vertexCount, out->vertices.data(), 3 * static_cast<int>(sizeof(btScalar)));
-    auto tri = std::make_unique<btBvhTriangleMeshShape>(out->mesh.get(), true);
-    if (scale == Vector3::one()) {
-        out->shape = std::move(tri);
-    } else {
-        out->shape = std::make_unique<btScaledBvhTriangleMeshShape>(tri.get(), bt::ToBt(scale));
-        out->inner = std::move(tri);
-    }
+    // Each placement gets its own wrapper, so its user pointer names its own collider.
+    out->shape = std::make_unique<btScaledBvhTriangleMeshShape>(slot_->tree->shape.get(), bt::ToBt(scale));
+    out->shared = slot_->tree;
     return out;
 }
 

@@ -15,15 +15,23 @@ public:
         std::vector<int> triangles;  // three vertex indices per triangle
     };
 
-    // Copies of the collider share the mesh.
+    // Copies of the collider share the mesh, and the search tree Bullet needs for it.
     void SetMesh(std::vector<Vector3> vertices, std::vector<int> triangles);
     const Mesh* mesh() const { return mesh_.get(); }
+    // Builds the search tree now rather than when the collider first joins a world: a big
+    // mesh takes milliseconds, which a frame must not pay while ground streams in.
+    void Prepare() const;
 
     ShapeKey shapeKey() const override;
     std::unique_ptr<detail::ColliderShape> BuildShape(const Vector3& scale) const override;
 
 private:
+    struct Tree;
+    struct TreeSlot {
+        std::shared_ptr<Tree> tree;
+    };
     std::shared_ptr<const Mesh> mesh_;
+    std::shared_ptr<TreeSlot> slot_;
     float version_ = 0.0f;
 };
 

@@ -40,6 +40,9 @@ struct ColliderRec {
     int childIndex = -1;                // in the owner's compound
     Vector3 posePosition;               // pose last given to `object`
     Quaternion poseRotation;
+    // The Transform's change stamp when its pose was last given, and when it was last checked
+    // for changes of scale or parent: a collider that stood still costs no world pose.
+    std::uint64_t poseStamp = 0, checkStamp = 0;
 };
 
 struct BodyRec {

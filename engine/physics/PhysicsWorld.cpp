@@ -34,6 +34,20 @@ using detail::ColliderRec;
 namespace {
 constexpr float kFriction = 0.6f;
 
+// Bullet refreshes the bounds of every awake object each step, static ones included: with
+// a thousand props that is most of a step. SyncToBullet refreshes a static one when it
+// moves, so here only what moves by itself is left.
+class StepWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (!o->isStaticObject() && o->isActive()) updateSingleAabb(o);
+        }
+    }
+};
+
 void Walk(GameObject& obj, const std::function<void(GameObject&)>& fn) {
     fn(obj);
     for (std::size_t i = 0; i < obj.children().size(); ++i) Walk(*obj.children()[i], fn);
@@ -55,8 +69,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(&scene) {
     pairFilter_ = std::make_unique<PairFilter>(*this);
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get());
+    world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(bt::ToBt(gravity_));
     // Static objects get their bounds refreshed only when they move.
     world_->setForceUpdateAllAabbs(false);
@@ -178,6 +191,7 @@ void PhysicsWorld::Register(Collider& c) {
     rec->collider = &c;
     rec->id = nextId_++;
     c.link_ = {this, rec.get()};
+    colliderOrder_.push_back(rec.get());  // ids only grow
     colliders_[rec->id] = std::move(rec);
     dirty_ = true;
 }
@@ -187,9 +201,18 @@ void PhysicsWorld::Unregister(Collider& c) {
     if (!rec || c.link_.world != this) return;
     // Exits go out while the collider can still be asked about its object and tag.
     triggers_->Forget(*rec);
+    // A wheel's last hit must not point at a collider that is gone.
+    for (WheelCollider* w : wheels_)
+        if (w->hit_.collider == &c) {
+            w->grounded_ = false;
+            w->hit_ = WheelHit{};
+        }
     c.link_ = {};
     RemoveOwnObject(*rec);
     DetachFromOwner(*rec);
+    auto at = std::lower_bound(colliderOrder_.begin(), colliderOrder_.end(), rec->id,
+                               [](const ColliderRec* r, std::uint32_t id) { return r->id < id; });
+    if (at != colliderOrder_.end() && *at == rec) colliderOrder_.erase(at);
     auto it = colliders_.find(rec->id);
     leftColliders_.push_back(std::move(it->second));
     colliders_.erase(it);
@@ -323,6 +346,7 @@ void PhysicsWorld::PlaceCollider(ColliderRec& rec) {
     rec.scale = c.transform().lossyScale();
     rec.parent = c.gameObject().parent();
     rec.layer = c.gameObject().layer;
+    rec.checkStamp = c.transform().changeStamp();
     rec.shape = c.BuildShape(rec.scale);
     if (!rec.shape) return;
     rec.shape->shape->setUserPointer(&rec);
@@ -344,7 +368,10 @@ void PhysicsWorld::PlaceCollider(ColliderRec& rec) {
     rec.object->setCollisionFlags(flags);
     if (owner || rec.trigger) rec.object->setActivationState(DISABLE_DEACTIVATION);
     rec.object->setWorldTransform(ColliderPose(c, rec.posePosition, rec.poseRotation));
+    rec.poseStamp = c.transform().changeStamp();
     world_->addCollisionObject(rec.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    // With the contact margin a step adds, which static objects get only here.
+    world_->updateSingleAabb(rec.object.get());
 }
 
 void PhysicsWorld::BuildBody(BodyRec& rec) {
@@ -425,13 +452,23 @@ void PhysicsWorld::BuildBody(BodyRec& rec) {
 // ---------------------------------------------------------------- stepping
 
 void PhysicsWorld::NoticeChanges() {
-    for (auto& [id, rec] : colliders_) {
+    moved_.clear();
+    for (ColliderRec* rec : colliderOrder_) {
         if (rec->dirty) continue;
         const Collider& c = *rec->collider;
         // A new layer re-enters the broadphase, which pairs objects only as they start to overlap.
-        if (c.shapeKey() != rec->key || !(c.center == rec->center) || c.isTrigger != rec->trigger ||
-            c.gameObject().parent() != rec->parent || c.gameObject().layer != rec->layer ||
-            !(c.transform().lossyScale() == rec->scale)) {
+        if (c.gameObject().layer != rec->layer || c.isTrigger != rec->trigger || !(c.center == rec->center) ||
+            c.shapeKey() != rec->key) {
+            MarkDirty(*rec);
+            continue;
+        }
+        // Riders of a body may be moved with it before the step; the rest only by game code.
+        const std::uint64_t stamp = c.transform().changeStamp();
+        if (rec->object && (rec->owner || stamp != rec->poseStamp)) moved_.push_back(rec);
+        // Scale and parents change only with the stamp.
+        if (stamp == rec->checkStamp) continue;
+        rec->checkStamp = stamp;
+        if (c.gameObject().parent() != rec->parent || !(c.transform().lossyScale() == rec->scale)) {
             MarkDirty(*rec);
             continue;
         }
@@ -482,8 +519,11 @@ void PhysicsWorld::SyncToBullet() {
             body.setGravity(rec->gravity && !rec->kinematic ? bt::ToBt(gravity_) : btVector3(0, 0, 0));
         }
     }
-    for (auto& [id, rec] : colliders_) {
+    for (ColliderRec* rec : moved_) {
         if (!rec->object) continue;
+        const std::uint64_t stamp = rec->collider->transform().changeStamp();
+        if (stamp == rec->poseStamp) continue;
+        rec->poseStamp = stamp;
         Vector3 p;
         Quaternion q;
         btTransform xf = ColliderPose(*rec->collider, p, q);

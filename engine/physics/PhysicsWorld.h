@@ -136,6 +136,10 @@ private:
     std::uint32_t nextId_ = 1;
     // Ordered by id so that every pass runs in creation order, run after run.
     std::map<std::uint32_t, std::unique_ptr<detail::ColliderRec>> colliders_;
+    // The same records in the same order, walked every step without chasing tree nodes.
+    std::vector<detail::ColliderRec*> colliderOrder_;
+    // Colliders with their own Bullet object whose Transform moved since their pose was given.
+    std::vector<detail::ColliderRec*> moved_;
     std::map<std::uint32_t, std::unique_ptr<detail::BodyRec>> bodies_;
     std::vector<WheelCollider*> wheels_;
     // Records that left but whose shapes a compound may still point at until the next Flush.

@@ -216,7 +216,10 @@ GameObject* BuildGroundPiece(Scene& scene, const IslandData& island, const Islan
     GameObject& root = scene.CreateTemplate(templateName);
     root.SetTag(tag);
     root.layer = island.groundLayer;
-    root.AddComponent<MeshCollider>().SetMesh(std::move(vertices), std::move(triangles));
+    auto& ground = root.AddComponent<MeshCollider>();
+    ground.SetMesh(std::move(vertices), std::move(triangles));
+    // At load, so no frame builds a tile's tree as the tile streams in.
+    ground.Prepare();
     auto& material = materials[templateName];
     if (!material) material = Material::Lit(color);
     auto& renderer = root.AddComponent<MeshRenderer>(mesh, material);

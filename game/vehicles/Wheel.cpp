@@ -6,7 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/Camera.h"
@@ -32,7 +31,6 @@ void Wheel::Awake() {
         screenRect = {0.0f, 0.0f, static_cast<float>(mainCamera_->pixelWidth()),
                       static_cast<float>(mainCamera_->pixelHeight())};
     InvokeRepeating("CheckVisible", 1.0, 1.0, [this] { CheckVisible(); });
-    if (WheelCollider* wc = wheelCollider.get()) rayLength = wc->radius + wc->suspensionDistance - wc->center.y;
 }
 
 void Wheel::CheckVisible() {
@@ -59,7 +57,7 @@ void Wheel::UpdateWheel(bool brake, float currentVelocity, float currentSteerAng
 
 void Wheel::Update() {
     if (visible) {
-        CastGroundRay();
+        ReadGround();
         if (wheelModel) PlaceModel();
     }
     if (visible && isGrounded && (isBrake || isSkid)) {
@@ -72,18 +70,19 @@ void Wheel::Update() {
     UpdateSurfaceTrail();
 }
 
-void Wheel::CastGroundRay() {
-    PhysicsWorld* physics = scene().Get<PhysicsWorld>();
-    if (!physics) return;
-    auto hit = physics->Raycast(transform().position(), -transform().up(), rayLength);
-    if (!hit) {
+void Wheel::ReadGround() {
+    // The suspension's ray of the last step says where the ground is; a second ray per
+    // frame would cost as much again.
+    WheelCollider* wc = wheelCollider.get();
+    WheelHit hit;
+    if (!wc || !wc->GetGroundHit(hit) || !hit.collider) {
         isGrounded = false;
         OnWhat = OnSky;
         return;
     }
     isGrounded = true;
-    suspensionDistance = hit->distance;
-    const std::string& tag = hit->collider->tag();
+    suspensionDistance = Vector3::Dot(transform().position() - hit.point, transform().up());
+    const std::string& tag = hit.collider->tag();
     if (tag == "Road") OnWhat = OnRoad;
     else if (tag == "Lawn" || tag == "Mountain") OnWhat = OnLawn;
     else if (tag == "Desert" || tag == "Sandbeach") OnWhat = OnDesert;

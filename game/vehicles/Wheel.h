@@ -35,8 +35,7 @@ public:
     Ref<AudioSource> brake_AudioSource;
 
     bool isGrounded = false;
-    float suspensionDistance = 0.0f;  // length of the last ground ray hit
-    float rayLength = 0.0f;
+    float suspensionDistance = 0.0f;  // from the wheel down to the ground its suspension last met
     bool isSkid = false;
     float skidActiveTime = 0.0f;
     bool isBrake = false;
@@ -54,7 +53,7 @@ public:
     void Update() override;
 
 private:
-    void CastGroundRay();
+    void ReadGround();
     void PlaceModel();
     void ShowSkidMark();
     void DetachSkidMark();

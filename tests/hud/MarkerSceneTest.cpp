@@ -66,7 +66,11 @@ TEST_F(MarkerSceneTest, ComputerCarsCarryEdgeMarkersOnTheOverlay) {
 
     ASSERT_TRUE(RunUntil([&] { return scene.Find("StartGameButton") != nullptr; }, 30.0));
     ASSERT_TRUE(driver.PressStart());
-    RunUntil([] { return false; }, 20.0);
+    // Computer cars arrive nearby within seconds; how long the player then lives depends on
+    // the finest details of the driving, so look while the match still runs.
+    RunUntil([] { return false; }, 3.0);
+    ASSERT_TRUE(RunUntil([&] { return ShownMarkers() > 0; }, 20.0));
+    ASSERT_EQ(GameManager::gameState, GameState::Start);
 
     int computerCars = 0;
     const Vector2 half = root->VirtualSize() * 0.5f;

@@ -28,11 +28,12 @@ protected:
     std::string tile = "Road";
 };
 
-TEST_F(WheelComponentTest, TheGroundRayReadsTheSurfaceFromTheColliderTag) {
+TEST_F(WheelComponentTest, TheSuspensionHitReadsTheSurfaceFromTheColliderTag) {
     Wheel& w = WheelAt(0, true);
     EXPECT_TRUE(w.isGrounded);
     EXPECT_EQ(w.OnWhat, Wheel::OnRoad);
-    EXPECT_NEAR(w.rayLength, w.wheelCollider->radius + w.wheelCollider->suspensionDistance, 1e-5f);
+    // Measured from the wheel's centre down to the road's top, as the suspension sees it.
+    EXPECT_NEAR(w.suspensionDistance, w.transform().position().y, 1e-3f);
     struct Case {
         const char* tag;
         int surface;
