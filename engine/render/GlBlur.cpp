@@ -49,6 +49,9 @@ void GlBlur::Release() {
     if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
     if (sceneTex_) glDeleteTextures(1, &sceneTex_);
     if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+    if (smallDepth_) glDeleteRenderbuffers(1, &smallDepth_);
+    smallDepth_ = 0;
+    cached_ = false;
     for (int i = 0; i < 2; ++i) {
         if (smallFbo_[i]) glDeleteFramebuffers(1, &smallFbo_[i]);
         if (smallTex_[i]) glDeleteTextures(1, &smallTex_[i]);
@@ -58,7 +61,7 @@ void GlBlur::Release() {
     w_ = h_ = 0;
 }
 
-void GlBlur::Begin(int width, int height, int downsample) {
+std::pair<int, int> GlBlur::Begin(int width, int height, int downsample, float blurSize) {
     downsample = std::clamp(downsample, 1, 8);
     if (width != w_ || height != h_ || downsample != downsample_) {
         Release();
@@ -77,9 +80,31 @@ void GlBlur::Begin(int width, int height, int downsample) {
             smallTex_[i] = ColorTexture(sw_, sh_);
             smallFbo_[i] = FboFor(smallTex_[i]);
         }
+        // The reduced picture is drawn straight into the first small one.
+        glGenRenderbuffers(1, &smallDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, smallDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sw_, sh_);
+        glBindFramebuffer(GL_FRAMEBUFFER, smallFbo_[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, smallDepth_);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glViewport(0, 0, w_, h_);
+    reduced_ = Full(blurSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, reduced_ ? smallFbo_[0] : sceneFbo_);
+    const std::pair<int, int> size = reduced_ ? std::pair{sw_, sh_} : std::pair{w_, h_};
+    glViewport(0, 0, size.first, size.second);
+    return size;
+}
+
+bool GlBlur::Reusable(float blurSize, int width, int height, int downsample) const {
+    return cached_ && Full(blurSize) && std::fabs(blurSize - cachedSize_) < 0.05f && cachedAge_ < kReuseFrames &&
+           width == w_ && height == h_ && std::clamp(downsample, 1, 8) == downsample_;
+}
+
+void GlBlur::Present(unsigned target) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, smallFbo_[0]);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBlitFramebuffer(0, 0, sw_, sh_, 0, 0, w_, h_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    ++cachedAge_;
 }
 
 void GlBlur::Pass(unsigned srcTex, unsigned dstFbo, float dx, float dy) {
@@ -97,10 +122,12 @@ void GlBlur::Finish(float blurSize, unsigned target) {
     glDepthMask(GL_FALSE);
     glBindVertexArray(vao_);
 
-    // Shrink with the bilinear filter doing a first average.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, smallFbo_[0]);
-    glBlitFramebuffer(0, 0, w_, h_, 0, 0, sw_, sh_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    if (!reduced_) {
+        // Shrink with the bilinear filter doing a first average.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, smallFbo_[0]);
+        glBlitFramebuffer(0, 0, w_, h_, 0, 0, sw_, sh_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
 
     glViewport(0, 0, sw_, sh_);
     blur_.Use();
@@ -115,6 +142,19 @@ void GlBlur::Finish(float blurSize, unsigned target) {
         Pass(smallTex_[1], smallFbo_[0], 0.0f, s / static_cast<float>(sh_));
     }
 
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    cached_ = reduced_;
+    if (reduced_) {
+        // Fully blurred: nothing of the sharp picture shows.
+        cachedSize_ = size;
+        cachedAge_ = 0;
+        Present(target);
+        glViewport(0, 0, w_, h_);
+        return;
+    }
+    glBindVertexArray(vao_);
+    glDepthMask(GL_FALSE);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, w_, h_);
     composite_.Use();

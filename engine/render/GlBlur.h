@@ -1,22 +1,36 @@
 #pragma once
+#include <utility>
+
 #include "engine/render/GlProgram.h"
 
 namespace brim {
 
-// The full-screen blur: the camera draws into an offscreen picture, which is shrunk,
-// blurred there (cheap at a quarter of the pixels) and laid over the sharp one.
+// The full-screen blur. While it still mixes with the sharp picture, the camera draws into an
+// offscreen picture, which is shrunk, blurred there (cheap at a quarter of the pixels) and
+// laid over the sharp one. Fully blurred, the camera draws straight at the reduced size, and
+// the result stands for the next few frames while its size holds: a blurred picture
+// behind a menu shows no detail that a few frames could change.
 class GlBlur {
 public:
+    // Frames a full blur's picture is shown before it is drawn again.
+    static constexpr int kReuseFrames = 6;
+
     GlBlur() = default;
     ~GlBlur();
     GlBlur(const GlBlur&) = delete;
     GlBlur& operator=(const GlBlur&) = delete;
 
     bool Init(std::string* error);
-    // Binds the offscreen picture of size w x h for the camera to draw into.
-    void Begin(int width, int height, int downsample);
+    static bool Full(float blurSize) { return blurSize >= 1.0f; }
+    // Binds the offscreen picture for the camera to draw into: width x height, or reduced by
+    // `downsample` for a full blur. Returns the size to draw at.
+    std::pair<int, int> Begin(int width, int height, int downsample, float blurSize);
     // Blurs by `blurSize` (0..3) and draws the result into `target` (0: the window).
     void Finish(float blurSize, unsigned target);
+    // Whether the last full blur may stand for this frame instead of drawing the camera.
+    bool Reusable(float blurSize, int width, int height, int downsample) const;
+    // Draws the last full blur into `target`, scaled up.
+    void Present(unsigned target);
 
 private:
     void Release();
@@ -26,8 +40,12 @@ private:
     int blurStep_ = -1, blurTex_ = -1, sharpLoc_ = -1, blurredLoc_ = -1, mixLoc_ = -1;
     unsigned vao_ = 0;
     unsigned sceneFbo_ = 0, sceneTex_ = 0, sceneDepth_ = 0;
-    unsigned smallFbo_[2] = {}, smallTex_[2] = {};
+    unsigned smallFbo_[2] = {}, smallTex_[2] = {}, smallDepth_ = 0;
     int w_ = 0, h_ = 0, sw_ = 0, sh_ = 0, downsample_ = 0;
+    bool reduced_ = false;     // this frame's camera draws at the reduced size
+    bool cached_ = false;      // smallTex_[0] holds a full blur
+    float cachedSize_ = 0.0f;
+    int cachedAge_ = 0;        // frames it has been shown
 };
 
 }  // namespace brim

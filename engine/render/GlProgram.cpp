@@ -61,7 +61,10 @@ void GlProgram::Use() const { glUseProgram(id_); }
 namespace shaders {
 
 // Model matrices come per instance (locations 3..6), so a batch of equal boxes is one draw.
-const char* const LitVertex = R"(#version 300 es
+// Light is worked out per vertex: the island's surfaces are flat-shaded, so per pixel it
+// would give the same picture for much more work on a software renderer. The fragment
+// stage builds in one of four forms, with or without a texture and a shadow map.
+const char* const LitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -72,61 +75,72 @@ layout(location = 6) in vec4 aM3;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec4 uUvST;
-out vec3 vNormal;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uUnlit;
 out vec2 vUv;
-out vec4 vShadow;
+out vec3 vAmbient;
+out vec3 vDirect;
+#ifdef SHADOWED
+out vec3 vShadow;
+#endif
 void main() {
     mat4 model = mat4(aM0, aM1, aM2, aM3);
     vec4 wp = model * vec4(aPos, 1.0);
     mat3 m = mat3(model);
     // Inverse-transpose for rotation times scale, without an inverse per vertex.
     vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-    vNormal = m * (aNormal / s2);
+    vec3 n = normalize(m * (aNormal / s2));
+    float ndl = max(dot(n, uToLight), 0.0);
+    vAmbient = uUnlit != 0 ? vec3(1.0) : uAmbient;
+    vDirect = uUnlit != 0 ? vec3(0.0) : uLightColor * ndl;
     vUv = aUv * uUvST.xy + uUvST.zw;
-    vShadow = uLightViewProj * wp;
+#ifdef SHADOWED
+    // The light's projection is orthographic: no divide, and the bias slopes with the light.
+    vec3 sc = (uLightViewProj * wp).xyz * 0.5 + 0.5;
+    vShadow = vec3(sc.xy, sc.z - (0.0015 + 0.003 * (1.0 - ndl)));
+#endif
     gl_Position = uViewProj * wp;
 }
 )";
 
-const char* const LitFragment = R"(#version 300 es
+const char* const LitFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
 uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform int uUnlit;
-uniform int uShadowOn;
 uniform float uShadowStrength;
-uniform vec2 uShadowTexel;
-in vec3 vNormal;
 in vec2 vUv;
-in vec4 vShadow;
+in vec3 vAmbient;
+in vec3 vDirect;
+#ifdef SHADOWED
+in vec3 vShadow;
+#endif
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
     vec4 base = uColor * texture(uTex, vUv);
-    if (uUnlit != 0) { fragColor = base; return; }
-    vec3 n = normalize(vNormal);
-    float ndl = max(dot(n, uToLight), 0.0);
-    float vis = 1.0;
-    if (uShadowOn != 0 && ndl > 0.0) {
-        vec3 sc = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-        if (all(greaterThan(sc, vec3(0.0))) && all(lessThan(sc, vec3(1.0)))) {
-            float bias = 0.0015 + 0.003 * (1.0 - ndl);
-            float ref = sc.z - bias;
-            vec2 o = uShadowTexel * 0.5;
-            vis = 0.25 * (texture(uShadowMap, vec3(sc.xy + vec2(-o.x, -o.y), ref)) +
-                          texture(uShadowMap, vec3(sc.xy + vec2( o.x, -o.y), ref)) +
-                          texture(uShadowMap, vec3(sc.xy + vec2(-o.x,  o.y), ref)) +
-                          texture(uShadowMap, vec3(sc.xy + vec2( o.x,  o.y), ref)));
-        }
-        vis = mix(1.0, vis, uShadowStrength);
-    }
-    fragColor = vec4(base.rgb * (uAmbient + uLightColor * ndl * vis), base.a);
+#else
+    vec4 base = uColor;
+#endif
+    vec3 light = vAmbient + vDirect;
+#ifdef SHADOWED
+    // One compare with the map's bilinear filter: a 2 x 2 soft edge. Outside the map, lit.
+    if (all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0))))
+        light = vAmbient + vDirect * mix(1.0, texture(uShadowMap, vShadow), uShadowStrength);
+#endif
+    fragColor = vec4(base.rgb * light, base.a);
 }
 )";
+
+std::string LitSource(const char* body, bool textured, bool shadowed) {
+    std::string out = "#version 300 es\n";
+    if (textured) out += "#define TEXTURED 1\n";
+    if (shadowed) out += "#define SHADOWED 1\n";
+    return out + body;
+}
 
 const char* const DepthVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;

@@ -23,8 +23,10 @@ private:
 
 // The renderer's shaders.
 namespace shaders {
+// Bodies without their version line: LitSource puts it and the form's switches in front.
 extern const char* const LitVertex;
 extern const char* const LitFragment;
+std::string LitSource(const char* body, bool textured, bool shadowed);
 extern const char* const DepthVertex;
 extern const char* const DepthFragment;
 extern const char* const ParticleVertex;

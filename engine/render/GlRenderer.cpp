@@ -17,6 +17,8 @@ namespace brim {
 
 namespace {
 constexpr GLuint ShadowUnit = 1;
+// World heights between which surfaces take shadows: the sea floor to the hill tops.
+constexpr float kReceiversLow = -5.0f, kReceiversHigh = 40.0f;
 
 void PushMatrix(std::vector<float>& out, const Matrix4& m) { out.insert(out.end(), m.m, m.m + 16); }
 
@@ -70,16 +72,23 @@ unsigned GlRenderer::Target(int w, int h, int dw, int dh) {
 }
 
 bool GlRenderer::Init(std::string* error) {
-    if (!lit_.Build(shaders::LitVertex, shaders::LitFragment, error)) return false;
+    for (int form = 0; form < 4; ++form) {
+        const bool textured = (form & 1) != 0, shadowed = (form & 2) != 0;
+        GlProgram& p = lit_[form];
+        if (!p.Build(shaders::LitSource(shaders::LitVertex, textured, shadowed).c_str(),
+                     shaders::LitSource(shaders::LitFragment, textured, shadowed).c_str(), error))
+            return false;
+        lu_[form] = {p.Uniform("uViewProj"), p.Uniform("uLightViewProj"), p.Uniform("uUvST"),
+                     p.Uniform("uColor"),    p.Uniform("uToLight"),       p.Uniform("uLightColor"),
+                     p.Uniform("uAmbient"),  p.Uniform("uUnlit"),         p.Uniform("uShadowStrength")};
+        p.Use();
+        glUniform1i(p.Uniform("uTex"), 0);
+        glUniform1i(p.Uniform("uShadowMap"), static_cast<GLint>(ShadowUnit));
+    }
     if (!depth_.Build(shaders::DepthVertex, shaders::DepthFragment, error)) return false;
     if (!particle_.Build(shaders::ParticleVertex, shaders::ParticleFragment, error)) return false;
     if (!blur_.Init(error)) return false;
     if (!ui_.Init(error)) return false;
-    lu_ = {lit_.Uniform("uViewProj"),  lit_.Uniform("uLightViewProj"), lit_.Uniform("uUvST"),
-           lit_.Uniform("uColor"),     lit_.Uniform("uTex"),           lit_.Uniform("uShadowMap"),
-           lit_.Uniform("uToLight"),   lit_.Uniform("uLightColor"),    lit_.Uniform("uAmbient"),
-           lit_.Uniform("uUnlit"),     lit_.Uniform("uShadowOn"),      lit_.Uniform("uShadowStrength"),
-           lit_.Uniform("uShadowTexel")};
     depthViewProj_ = depth_.Uniform("uViewProj");
     particleViewProj_ = particle_.Uniform("uViewProj");
     particleTex_ = particle_.Uniform("uTex");
@@ -185,17 +194,31 @@ bool GlRenderer::ShadowPass(const Camera& cam, Matrix4& lightViewProj) {
     const Vector3 up = std::fabs(lightDir.y) > 0.99f ? Vector3::forward() : Vector3::up();
     const Quaternion lq = Quaternion::LookRotation(lightDir, up);
     const Quaternion inv = Quaternion::Inverse(lq);
+    // Shadows fall on the ground and what stands on it: where the view's corner rays cross the
+    // heights that holds, not the whole depth of the view. A map spent on that alone needs far
+    // fewer texels for the same sharpness.
     Bounds box;
     const float tanHalf = std::tan(cam.fieldOfView * Mathf::Deg2Rad * 0.5f);
-    for (float d : {nearD, farD}) {
-        const float hh = cam.orthographic ? cam.orthographicSize : d * tanHalf;
-        const float hw = hh * cam.aspect();
-        for (float sx : {-1.0f, 1.0f})
-            for (float sy : {-1.0f, 1.0f}) {
-                const Vector3 world = ct.position() + ct.rotation() * Vector3{sx * hw, sy * hh, d};
-                box.Encapsulate(inv * world);
+    const Vector3 eye = ct.position();
+    const Quaternion rot = ct.rotation();
+    for (float sx : {-1.0f, 1.0f})
+        for (float sy : {-1.0f, 1.0f}) {
+            // A corner ray, parametrised by depth along the view.
+            Vector3 origin = eye, step;
+            if (cam.orthographic) {
+                const float hh = cam.orthographicSize, hw = hh * cam.aspect();
+                origin = eye + rot * Vector3{sx * hw, sy * hh, 0.0f};
+                step = rot * Vector3{0.0f, 0.0f, 1.0f};
+            } else {
+                step = rot * Vector3{sx * tanHalf * cam.aspect(), sy * tanHalf, 1.0f};
             }
-    }
+            for (float height : {kReceiversLow, kReceiversHigh}) {
+                float d = std::fabs(step.y) > 1e-4f ? (height - origin.y) / step.y : farD;
+                if (!(d > 0.0f)) d = farD;
+                d = std::clamp(d, nearD, farD);
+                box.Encapsulate(inv * (origin + step * d));
+            }
+        }
     // Casters between the light and the view still throw shadows into it.
     box.min.z -= 500.0f;
     const int size = std::clamp(s.shadowMapSize, 256, 4096);
@@ -231,7 +254,7 @@ bool GlRenderer::ShadowPass(const Camera& cam, Matrix4& lightViewProj) {
     glPolygonOffset(1.5f, 2.0f);
     depth_.Use();
     glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, lightViewProj.m);
-    DrawBatches(casters_, true, false);
+    DrawBatches(casters_, nullptr, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
     return true;
 }
@@ -248,34 +271,81 @@ void GlRenderer::DrawInstances(const std::shared_ptr<Mesh>& mesh, std::size_t fi
 }
 
 void GlRenderer::SetMaterial(const Material& m, bool receiveShadows, bool shadowsOn) {
-    glUniform4f(lu_.color, m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform4f(lu_.uvST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
-    glUniform1i(lu_.unlit, m.selfIlluminated ? 1 : 0);
-    glUniform1i(lu_.shadowOn, shadowsOn && receiveShadows ? 1 : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, resources_.TextureFor(m.mainTexture));
+    const bool textured = m.mainTexture != nullptr;
+    const bool shadowed = shadowsOn && receiveShadows && !m.selfIlluminated;
+    const int form = (textured ? 1 : 0) | (shadowed ? 2 : 0);
+    const LitUniforms& u = lu_[form];
+    lit_[form].Use();
+    glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform4f(u.uvST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x, m.mainTextureOffset.y);
+    glUniform1i(u.unlit, m.selfIlluminated ? 1 : 0);
+    if (textured) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, resources_.TextureFor(m.mainTexture));
+    }
 }
 
-// Items of the same mesh and material (and shadow switch) go out as one instanced draw.
-void GlRenderer::DrawBatches(const std::vector<int>& order, bool depthOnly, bool shadowsOn) {
-    opaque_ = order;
+void GlRenderer::SetCameraUniforms(const Matrix4& viewProj, const Matrix4& lightViewProj) {
+    const Color& amb = settings().ambientLight;
+    Vector3 toLight{0, 1, 0};
+    Color lightColor{0, 0, 0, 1};
+    float strength = 0.0f;
+    if (Light* l = list_.light) {
+        toLight = -l->transform().forward().normalized();
+        lightColor = {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1};
+        strength = std::clamp(l->shadowStrength, 0.0f, 1.0f);
+    }
+    for (int form = 0; form < 4; ++form) {
+        const LitUniforms& u = lu_[form];
+        lit_[form].Use();
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj.m);
+        glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, lightViewProj.m);
+        glUniform3f(u.ambient, amb.r, amb.g, amb.b);
+        glUniform3f(u.toLight, toLight.x, toLight.y, toLight.z);
+        glUniform3f(u.lightColor, lightColor.r, lightColor.g, lightColor.b);
+        glUniform1f(u.shadowStrength, strength);
+    }
+}
+
+// Items of the same mesh and material (and shadow switch) go out as one instanced draw. With
+// a camera, the batches go nearest first and so do the items in each: what lies behind fails
+// the depth test before it is shaded.
+void GlRenderer::DrawBatches(const std::vector<int>& order, const Camera* cam, bool shadowsOn) {
+    const bool depthOnly = cam == nullptr;
     const auto& items = list_.items;
     auto key = [&](int i) {
         const auto& it = items[static_cast<std::size_t>(i)];
         return std::make_tuple(depthOnly ? nullptr : it.material, it.mesh, depthOnly ? false : it.renderer->receiveShadows);
     };
-    std::sort(opaque_.begin(), opaque_.end(), [&](int a, int b) { return key(a) < key(b); });
-    instances_.clear();
-    for (int i : opaque_) PushMatrix(instances_, items[static_cast<std::size_t>(i)].model);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(), GL_STREAM_DRAW);
+    itemDepth_.assign(items.size(), 0.0f);
+    if (cam)
+        for (int i : order) itemDepth_[static_cast<std::size_t>(i)] = Forward(*cam, items[static_cast<std::size_t>(i)].bounds.center());
+    opaque_ = order;
+    std::sort(opaque_.begin(), opaque_.end(), [&](int a, int b) {
+        const auto ka = key(a), kb = key(b);
+        if (ka != kb) return ka < kb;
+        return itemDepth_[static_cast<std::size_t>(a)] < itemDepth_[static_cast<std::size_t>(b)];
+    });
+    batches_.clear();
     for (std::size_t start = 0; start < opaque_.size();) {
         std::size_t end = start + 1;
         while (end < opaque_.size() && key(opaque_[end]) == key(opaque_[start])) ++end;
+        batches_.push_back({start, end});
+        start = end;
+    }
+    auto nearest = [&](const std::pair<std::size_t, std::size_t>& b) { return itemDepth_[static_cast<std::size_t>(opaque_[b.first])]; };
+    if (cam) std::stable_sort(batches_.begin(), batches_.end(), [&](const auto& a, const auto& b) { return nearest(a) < nearest(b); });
+    instances_.clear();
+    for (const auto& [start, end] : batches_)
+        for (std::size_t k = start; k < end; ++k) PushMatrix(instances_, items[static_cast<std::size_t>(opaque_[k])].model);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(), GL_STREAM_DRAW);
+    std::size_t first = 0;
+    for (const auto& [start, end] : batches_) {
         const auto& it = items[static_cast<std::size_t>(opaque_[start])];
         if (!depthOnly) SetMaterial(*it.material, it.renderer->receiveShadows, shadowsOn);
-        DrawInstances(it.renderer->mesh, start, static_cast<int>(end - start));
-        start = end;
+        DrawInstances(it.renderer->mesh, first, static_cast<int>(end - start));
+        first += end - start;
     }
 }
 
@@ -304,6 +374,10 @@ std::size_t GlRenderer::BuildParticles(const Camera& cam, const RenderList::Emit
 void GlRenderer::DrawCamera(Camera& cam, int width, int height) {
     BlurEffect* blur = cam.gameObject().GetComponent<BlurEffect>();
     const bool blurring = blur && blur->active();
+    if (blurring && blur_.Reusable(blur->blurSize, width, height, blur->downsample)) {
+        blur_.Present(target_);
+        return;
+    }
     const Matrix4 viewProj = cam.projectionMatrix() * cam.viewMatrix();
     list_.Cull(Frustum::FromViewProjection(viewProj), cam.cullingMask, visible_);
     stats_.itemsDrawn += static_cast<int>(visible_.size());
@@ -317,8 +391,8 @@ void GlRenderer::DrawCamera(Camera& cam, int width, int height) {
     const bool shadowsOn = anyReceiver && ShadowPass(cam, lightVP);
 
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
-    if (blurring) blur_.Begin(width, height, blur->downsample);
     glViewport(0, 0, width, height);
+    if (blurring) blur_.Begin(width, height, blur->downsample, blur->blurSize);
     glDepthMask(GL_TRUE);
     if (cam.clearColor) {
         const Color& bg = cam.backgroundColor;
@@ -331,23 +405,7 @@ void GlRenderer::DrawCamera(Camera& cam, int width, int height) {
     std::vector<int> opaque, transparent;
     for (int i : visible_) (list_.items[static_cast<std::size_t>(i)].material->transparent() ? transparent : opaque).push_back(i);
 
-    lit_.Use();
-    glUniformMatrix4fv(lu_.viewProj, 1, GL_FALSE, viewProj.m);
-    glUniformMatrix4fv(lu_.lightViewProj, 1, GL_FALSE, lightVP.m);
-    const Color& amb = settings().ambientLight;
-    glUniform3f(lu_.ambient, amb.r, amb.g, amb.b);
-    if (Light* l = list_.light) {
-        const Vector3 to = -l->transform().forward().normalized();
-        glUniform3f(lu_.toLight, to.x, to.y, to.z);
-        glUniform3f(lu_.lightColor, l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity);
-        glUniform1f(lu_.shadowStrength, std::clamp(l->shadowStrength, 0.0f, 1.0f));
-    } else {
-        glUniform3f(lu_.lightColor, 0, 0, 0);
-        glUniform3f(lu_.toLight, 0, 1, 0);
-    }
-    glUniform2f(lu_.shadowTexel, 1.0f / static_cast<float>(std::max(shadowSize_, 1)), 1.0f / static_cast<float>(std::max(shadowSize_, 1)));
-    glUniform1i(lu_.tex, 0);
-    glUniform1i(lu_.shadowMap, static_cast<GLint>(ShadowUnit));
+    SetCameraUniforms(viewProj, lightVP);
     glActiveTexture(GL_TEXTURE0 + ShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
@@ -357,7 +415,7 @@ void GlRenderer::DrawCamera(Camera& cam, int width, int height) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    DrawBatches(opaque, false, shadowsOn);
+    DrawBatches(opaque, &cam, shadowsOn);
 
     // Transparent surfaces and particles: by queue, then far to near.
     struct Entry {
@@ -406,7 +464,6 @@ void GlRenderer::DrawCamera(Camera& cam, int width, int height) {
         const Entry& e = order[k];
         if (e.item >= 0) {
             const auto& it = list_.items[static_cast<std::size_t>(e.item)];
-            lit_.Use();
             glEnable(GL_CULL_FACE);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             SetMaterial(*it.material, it.renderer->receiveShadows, shadowsOn);

@@ -48,20 +48,23 @@ private:
     void DrawCamera(Camera& cam, int width, int height);
     bool ShadowPass(const Camera& cam, Matrix4& lightViewProj);
     void AllocateShadowMap(int size);
-    void DrawBatches(const std::vector<int>& order, bool depthOnly, bool shadowsOn);
+    // Without a camera: the shadow pass, depth only.
+    void DrawBatches(const std::vector<int>& order, const Camera* cam, bool shadowsOn);
     void DrawInstances(const std::shared_ptr<Mesh>& mesh, std::size_t first, int count);
     std::size_t BuildParticles(const Camera& cam, const RenderList::Emitter& e);
     void SetMaterial(const Material& m, bool receiveShadows, bool shadowsOn);
+    void SetCameraUniforms(const Matrix4& viewProj, const Matrix4& lightViewProj);
     // The picture the cameras draw into: the window, or one of the chosen resolution.
     unsigned Target(int width, int height, int drawableWidth, int drawableHeight);
 
     RenderList list_;
     GlResources resources_;
-    GlProgram lit_, depth_, particle_;
+    // The lit program in its four forms: bit 0 textured, bit 1 shadowed.
+    GlProgram lit_[4];
+    GlProgram depth_, particle_;
     struct LitUniforms {
-        int viewProj, lightViewProj, uvST, color, tex, shadowMap, toLight, lightColor, ambient, unlit, shadowOn,
-            shadowStrength, shadowTexel;
-    } lu_{};
+        int viewProj, lightViewProj, uvST, color, toLight, lightColor, ambient, unlit, shadowStrength;
+    } lu_[4]{};
     int depthViewProj_ = -1, particleViewProj_ = -1, particleTex_ = -1;
     GlBlur blur_;
     GlUiPass ui_;
@@ -73,6 +76,8 @@ private:
     unsigned target_ = 0;
     int shadowSize_ = 0;
     std::vector<int> visible_, casters_, opaque_;
+    std::vector<float> itemDepth_;                              // per item, along the camera's view
+    std::vector<std::pair<std::size_t, std::size_t>> batches_;  // ranges of opaque_
     std::vector<float> instances_;
     std::vector<float> particleVerts_;
     Stats stats_;

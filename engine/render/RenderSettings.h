@@ -10,7 +10,8 @@ struct RenderSettings {
     bool shadows = true;
     // Shadows are drawn this far in front of the camera (world units).
     float shadowDistance = 150.0f;
-    int shadowMapSize = 2048;
+    // The map covers only what the view shows of the ground, so this is sharp enough.
+    int shadowMapSize = 1024;
 };
 
 }  // namespace brim
