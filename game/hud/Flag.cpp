@@ -138,14 +138,15 @@ void Flag::PlaceOnBorder(const Vector3& point, Vector2 size) {
     // Behind a perspective camera the projection mirrors through the centre.
     if (point.z < 0) v = {-v.x, -v.y};
     nowAngle = SignedAngleBetween({0, 1, 0}, {v.x, v.y, 0}, {0, 0, 1});
-    FlagUI::SetUIRotation(marker, nowAngle);
+    const UiAffine space = manager_ ? manager_->MarkerSpace() : UiSpace::ParentToUI(marker);
+    FlagUI::SetUIRotation(marker, nowAngle, space);
 
     // Clear of the HUD's controls and of the other markers where the manager can place it.
     const Vector2 border = manager_ ? manager_->PlaceMarker(nowAngle)
                                     : uiCamera->ScreenToUIFor(MoveAlongBorder(nowAngle, size.x, size.y), size);
-    const Vector2 local = UiSpace::ParentToUI(marker).Inverse().Apply(border);
+    const Vector2 local = space.Inverse().Apply(border);
     marker.transform().SetLocalPosition({local.x, local.y, 0});
-    if (needFixTextureAngle) flagUI->FixTextureAngle();
+    if (needFixTextureAngle) flagUI->FixTextureAngle(nowAngle);
 }
 
 void Flag::OnDestroy() {

@@ -40,9 +40,10 @@ bool FlagUI::IsItem(FlagType t) {
 
 Color FlagUI::ArrowColor(FlagType flagType) { return IsItem(flagType) ? ItemArrowColor : CarArrowColor; }
 
-void FlagUI::SetUIRotation(GameObject& obj, float degrees) {
-    const UiAffine parent = UiSpace::ParentToUI(obj);
-    const float parentDegrees = std::atan2(parent.b, parent.a) * Mathf::Rad2Deg;
+void FlagUI::SetUIRotation(GameObject& obj, float degrees) { SetUIRotation(obj, degrees, UiSpace::ParentToUI(obj)); }
+
+void FlagUI::SetUIRotation(GameObject& obj, float degrees, const UiAffine& parentToUI) {
+    const float parentDegrees = std::atan2(parentToUI.b, parentToUI.a) * Mathf::Rad2Deg;
     obj.transform().SetLocalEulerAngles({0, 0, degrees - parentDegrees});
 }
 
@@ -74,8 +75,9 @@ void FlagUI::ShowEffect() {
     if (showSound) AudioManager::PlayUISound(scene(), showSound, 1.0f);
 }
 
-void FlagUI::FixTextureAngle() {
-    if (uiSprite) SetUIRotation(uiSprite->gameObject(), 0.0f);
+void FlagUI::FixTextureAngle(float markerDegrees) {
+    // The icon's parent, the marker, stands at `markerDegrees` on the overlay.
+    if (uiSprite) uiSprite->gameObject().transform().SetLocalEulerAngles({0, 0, -markerDegrees});
 }
 
 void FlagUI::Recycle() {

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/render/Color.h"
+#include "engine/ui/UiGeometry.h"
 #include "game/hud/FlagType.h"
 
 namespace brim {
@@ -36,7 +37,8 @@ public:
     void Show();
     void Hide();
     void ShowEffect();
-    void FixTextureAngle();
+    // Keeps the icon upright on the overlay while the marker is turned by `markerDegrees`.
+    void FixTextureAngle(float markerDegrees);
     void Recycle();
 
     // "Arrow", "Question_circle_blue", or the kind's name with "_UI".
@@ -45,6 +47,8 @@ public:
     static Color ArrowColor(FlagType flagType);
     // Turns `obj` so that its rotation on the overlay (its own plus its parents') is `degrees`.
     static void SetUIRotation(GameObject& obj, float degrees);
+    // The same, with `obj`'s parent-to-overlay transform already known.
+    static void SetUIRotation(GameObject& obj, float degrees, const UiAffine& parentToUI);
 };
 
 }  // namespace brim

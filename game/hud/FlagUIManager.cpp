@@ -28,13 +28,23 @@ FlagUI* FlagUIManager::InstantiateFlagUI(FlagType flagType, bool /*isHideRealFla
     return ui;
 }
 
-Vector2 FlagUIManager::PlaceMarker(float degrees) {
-    if (time().frameCount != frame_) {
-        frame_ = time().frameCount;
-        placed_.clear();
-    }
+void FlagUIManager::NewFrame() {
+    if (time().frameCount == frame_) return;
+    frame_ = time().frameCount;
+    placed_.clear();
     const UIRoot* root = UiSpace::RootOf(gameObject());
-    const HudZones zones = HudLayout::ZonesFor(root ? root->VirtualSize() : Vector2{1280, 720});
+    zones_ = HudLayout::ZonesFor(root ? root->VirtualSize() : Vector2{1280, 720});
+    space_ = UiSpace::ObjectToUI(gameObject()) * UiSpace::ContentShift(gameObject());
+}
+
+const UiAffine& FlagUIManager::MarkerSpace() {
+    NewFrame();
+    return space_;
+}
+
+Vector2 FlagUIManager::PlaceMarker(float degrees) {
+    NewFrame();
+    const HudZones& zones = zones_;
     const auto clear = [&](Vector2 p) {
         for (const Vector2& q : placed_)
             if ((p - q).magnitude() < MarkerSpacing) return false;

@@ -3,6 +3,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/UiGeometry.h"
+#include "game/hud/HudLayout.h"
 #include "game/hud/FlagType.h"
 
 namespace brim {
@@ -21,10 +23,17 @@ public:
     // border or against a reserved HUD zone, moved along it, away from its direction, when a
     // marker placed earlier in the frame already lies there.
     Vector2 PlaceMarker(float degrees);
+    // From the markers' parent (this object) to overlay units, worked out once a frame: the
+    // walk up the overlay's tree looks up components by type, too dear for every marker.
+    const UiAffine& MarkerSpace();
 
 private:
+    void NewFrame();
+
     long frame_ = -1;
     std::vector<Vector2> placed_;
+    UiAffine space_;
+    HudZones zones_;
 };
 
 }  // namespace brim
