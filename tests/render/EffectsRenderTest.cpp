@@ -1,4 +1,5 @@
 #include "engine/render/BlurEffect.h"
+#include "engine/render/GlBlur.h"
 #include "engine/render/ParticleSystem.h"
 #include "tests/render/RenderTestKit.h"
 
@@ -36,6 +37,21 @@ TEST_F(RenderFixture, BlurSoftensTheImageAndIsOffWhenDisabledOrZero) {
         sumBlur += blurred.rgba[i];
     }
     EXPECT_NEAR(sumBlur / sumSharp, 1.0, 0.05);
+}
+
+TEST_F(RenderFixture, AFullBlurStandsForAFewFramesUnlessItsSizeMoves) {
+    ground->sharedMaterial->color = Color(0.2f, 0.2f, 0.2f);
+    MeshRenderer& box = AddMesh("A", Mesh::Box({4, 4, 4}), Color::white(), {-6, 2, 0});
+    BlurEffect& blur = camera->gameObject().AddComponent<BlurEffect>();
+    blur.blurSize = 3;
+    const std::vector<std::uint8_t> first = Frame().rgba;
+    // Behind a full blur a moved box shows only once the picture is drawn again.
+    box.transform().SetPosition({6, 2, 0});
+    for (int i = 1; i < GlBlur::kReuseFrames; ++i) EXPECT_EQ(Frame().rgba, first) << "frame " << i;
+    EXPECT_NE(Frame().rgba, first);
+    const std::vector<std::uint8_t> moved = renderer->lastFrame().rgba;
+    blur.blurSize = 2.5f;
+    EXPECT_NE(Frame().rgba, moved) << "a new size draws at once";
 }
 
 TEST_F(RenderFixture, AParticleBurstShowsThenDiesOut) {
