@@ -153,8 +153,8 @@ void CarsStoreMenu::ChangeColor() {
 }
 
 void CarsStoreMenu::CheckAD() {
-    // No ad layer, nothing to offer.
-    if (adIndex == 1 || !rewardVideo) return;
+    // No ad layer or no video to show: nothing to offer.
+    if (adIndex == 1 || !ad || !ad->HasVideoAD()) return;
     adIndex = 1;
     if (waterVideo) waterVideo->SetActive(true);
     if (watchVideoMoney_UILabel) watchVideoMoney_UILabel->SetText("+" + std::to_string(VideoReward));
@@ -162,7 +162,7 @@ void CarsStoreMenu::CheckAD() {
 
 void CarsStoreMenu::WatchVideo() {
     if (adIndex != 1) return;
-    if (auto* video = rewardVideo.get()) video->ShowVideo(-1, [this] { WatchVideoFinished(); });
+    if (auto* video = ad.get()) video->ShowVideo(-1, [this] { WatchVideoFinished(); });
 }
 
 void CarsStoreMenu::WatchVideoFinished() {

@@ -7,7 +7,6 @@
 #include "game/match/MatchServices.h"
 #include "game/match/ServiceRef.h"
 #include "game/menus/MenuScreenApi.h"
-#include "game/menus/RewardVideoApi.h"
 
 namespace brim {
 
@@ -42,7 +41,6 @@ public:
     AudioClip gotNewCarSound;
     AudioClip notEnoughMoneySound;
     ServiceRef<AdLayerApi> ad;
-    ServiceRef<RewardVideoApi> rewardVideo;
     Ref<GameManager> gameManager;
     Ref<GameObject> waterVideo;
     Ref<Label> watchVideoMoney_UILabel;

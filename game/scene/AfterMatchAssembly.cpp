@@ -319,7 +319,7 @@ void SpellWinCaption(GameWinMenu& win) {
 
 }  // namespace
 
-void AfterMatchAssembly::Build(Scene& scene, GameManager& manager, const MenuAssembly::Screens& screens) {
+AD& AfterMatchAssembly::Build(Scene& scene, GameManager& manager, const MenuAssembly::Screens& screens) {
     GameObject& adObj = scene.CreateObject("AD");
     AD& ad = adObj.AddComponent<AD>();
     if (manager.gameMainMenu) manager.gameMainMenu->ad = &ad;
@@ -369,6 +369,7 @@ void AfterMatchAssembly::Build(Scene& scene, GameManager& manager, const MenuAss
             };
     }
     if (keys) BindKeys(*keys, gift, rate, series);
+    return ad;
 }
 
 }  // namespace brim

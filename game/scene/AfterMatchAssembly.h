@@ -3,6 +3,7 @@
 
 namespace brim {
 
+class AD;
 class GameManager;
 class Scene;
 
@@ -11,7 +12,8 @@ class Scene;
 // video, gift area, rating button and balance. Wires them to the screens MenuAssembly built.
 class AfterMatchAssembly {
 public:
-    static void Build(Scene& scene, GameManager& manager, const MenuAssembly::Screens& screens);
+    // The ad layer it makes is returned for the screens built before it.
+    static AD& Build(Scene& scene, GameManager& manager, const MenuAssembly::Screens& screens);
 };
 
 }  // namespace brim

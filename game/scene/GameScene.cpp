@@ -11,7 +11,9 @@
 #include "game/hud/GameCamera.h"
 #include "game/match/GameFrameSetting.h"
 #include "game/match/GameInitialize.h"
+#include "game/ads/AD.h"
 #include "game/match/GameManager.h"
+#include "game/menus/CarsStoreMenu.h"
 #include "game/scene/AfterMatchAssembly.h"
 #include "game/scene/CombatAssembly.h"
 #include "game/scene/FrontEndAssembly.h"
@@ -91,9 +93,11 @@ void GameScene::Build(Scene& scene) {
 
     const SpawnAssembly::Spawners spawners =
         SpawnAssembly::Build(scene, manager, &gameCamera, world, cars, screens.turboButton);
-    FrontEndAssembly::Build(scene, manager, *screens.uiRoot, cars.store, spawners.playerCreater.get());
+    const FrontEndAssembly::FrontEnd front =
+        FrontEndAssembly::Build(scene, manager, *screens.uiRoot, cars.store, spawners.playerCreater.get());
     // Last, so its windows and pages lie over every other screen.
-    AfterMatchAssembly::Build(scene, manager, screens);
+    AD& ad = AfterMatchAssembly::Build(scene, manager, screens);
+    if (front.store) front.store->ad = &ad;
 }
 
 }  // namespace brim

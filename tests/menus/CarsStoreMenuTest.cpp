@@ -17,8 +17,10 @@ namespace brim::matchkit {
 namespace {
 
 // A reward video that the test finishes (or abandons) by hand.
-class Videos : public Behaviour<Videos>, public RewardVideoApi {
+class Videos : public Behaviour<Videos>, public AdLayerApi {
 public:
+    void ShowAds(int) override {}
+    bool HasVideoAD() const override { return true; }
     void ShowVideo(int position, std::function<void()> rewarded) override {
         positions.push_back(position);
         pending = std::move(rewarded);
@@ -247,7 +249,7 @@ TEST_F(Garage, ASwipeOrTheArrowKeysPageThroughTheCars) {
 TEST_F(Garage, RewardVideosPayOnlyWhenWatchedThroughAndAreOfferedAgain) {
     EXPECT_FALSE(Up(garage->waterVideo));
     auto& videos = scene.CreateObject("Videos").AddComponent<Videos>();
-    garage->rewardVideo = &videos;
+    garage->ad = &videos;
     OpenStore();
     EXPECT_FALSE(Up(garage->waterVideo)) << "offered a second after opening";
     RunFor(1.05);
