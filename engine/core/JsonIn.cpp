@@ -51,6 +51,11 @@ json JsonIn::Parse(std::string_view text, const std::string& file) {
         if (auto at = reason.find("column"); at != std::string::npos)
             if (auto colon = reason.find(": ", at); colon != std::string::npos) reason = reason.substr(colon + 2);
         throw ContentError(file, std::to_string(line) + ":" + std::to_string(column), reason);
+    } catch (const json::exception& e) {
+        // A number too large for any type the parser has, say; it names no place.
+        std::string reason = e.what();
+        if (auto close = reason.find("] "); close != std::string::npos) reason = reason.substr(close + 2);
+        throw ContentError(file, "", reason);
     }
 }
 

@@ -55,6 +55,8 @@ TEST(DamagedContent, EachFileNamesItselfAndTheGameStopsOrGoesOn) {
         {"island of a hundred million rows", "island",
          [](const fs::path& d) { Write(d / "island.json", R"({"rows": 100000000, "columns": 4})"); }, 3,
          {"island.json: /rows: expected a whole number from 1 to 16, got 100000000"}},
+        {"island with a number beyond any type", "island",
+         [](const fs::path& d) { Write(d / "island.json", R"({"rows": 1e999})"); }, 3, {"island.json: ", "number"}},
         {"island rows as text", "island", [](const fs::path& d) { Write(d / "island.json", R"({"rows": "four"})"); },
          3, {"island.json: /rows: expected a whole number, got text"}},
         {"island tile of the wrong shape", "island",
