@@ -1,8 +1,12 @@
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AssetsDir.h"
 #include "engine/platform/SaveFolderLock.h"
+#include "engine/platform/WindowSystemWatch.h"
 #include "engine/platform/SqliteStore.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/Display.h"
@@ -35,6 +40,16 @@ namespace {
 volatile std::sig_atomic_t stopRequested = 0;
 
 void RequestStop(int) { stopRequested = 1; }
+
+// Set once the run can end cleanly; called when the X connection is gone, from inside
+// Xlib, which would otherwise end the process with nothing saved.
+std::function<int()> endWithoutWindow;
+
+void OnWindowSystemLost() {
+    const int status = endWithoutWindow ? endWithoutWindow() : 1;
+    std::fflush(stdout);
+    std::_Exit(status);
+}
 
 // The first Ctrl-C or SIGTERM ends the run cleanly (the store is flushed); a second
 // one, with the handler reset, kills a run that is stuck.
@@ -170,6 +185,9 @@ int main(int argc, char** argv) {
 
     brim::GameScene::Register(scene);
     brim::TestGroundScene::Register(scene);
+    // The summary line tells how the first match ended, even when more were played after it.
+    std::optional<brim::MatchSummary> firstMatch;
+    long framesSoFar = 0;
     // What ends a run once its frames are over; in the browser the page's loop calls it.
     auto finish = [&](const brim::LoopResult& result) {
         int status = 0;
@@ -183,7 +201,8 @@ int main(int argc, char** argv) {
         if (store) store->Flush();  // a failure is reported by the store; the run still ends normally
         brim::Localization::AttachStore(nullptr);  // the store goes before the process does
 
-        std::printf("%s frames=%ld sim_s=%.3f wall_s=%.3f seed=%llu\n", brim::MatchSummary::Of(scene).Text().c_str(),
+        const brim::MatchSummary summary = firstMatch ? *firstMatch : brim::MatchSummary::Of(scene);
+        std::printf("%s frames=%ld sim_s=%.3f wall_s=%.3f seed=%llu\n", summary.Text().c_str(),
                     result.frames, result.simulatedSeconds, result.wallSeconds, static_cast<unsigned long long>(seed));
         return status;
     };
@@ -198,11 +217,24 @@ int main(int argc, char** argv) {
         loop.maxFrames = options.frames;
         loop.maxSeconds = options.seconds;
         loop.paced = !options.speedMax && !options.screenshot;
-        loop.keepRunning = [&screen, &autopilot, &options] {
+        loop.keepRunning = [&] {
+            if (!firstMatch)
+                if (brim::MatchSummary now = brim::MatchSummary::Of(scene); now.result != "unfinished") firstMatch = now;
+            ++framesSoFar;
             const bool more = stopRequested == 0 && !(autopilot && autopilot->finished()) && screen->NextFrame();
             if (more && screen->platform().input().GetKeyDown(brim::Key::F12)) SaveScreenshot(*screen, options.dataDir);
             return more;
         };
+        const auto started = std::chrono::steady_clock::now();
+        endWithoutWindow = [&] {
+            std::cerr << "brimhaul: the window system went away; saving and stopping\n";
+            brim::LoopResult sofar;
+            sofar.frames = std::max(0L, framesSoFar - 1);  // the frame that asked never ran
+            sofar.simulatedSeconds = scene.time().unscaledTime;
+            sofar.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            return finish(sofar);
+        };
+        brim::WindowSystemWatch::Install(&OnWindowSystemLost);
         // Headless and screenshot frames have a fixed length, so a seeded run repeats exactly.
         const bool fixedFrames = display.mode != brim::DisplayOptions::Mode::Window;
 #ifdef __EMSCRIPTEN__
