@@ -160,31 +160,9 @@ int main(int argc, char** argv) {
     audio.Attach(scene);
     brim::PhysicsWorld physics(scene);
 
-    // A screenshot needs GL but no window, so CI can take one without an X server.
-    brim::DisplayOptions display;
-    if (options.windowWidth) display.window.width = *options.windowWidth;
-    if (options.windowHeight) display.window.height = *options.windowHeight;
-    display.mode = options.screenshot ? brim::DisplayOptions::Mode::Offscreen
-                   : options.headless ? brim::DisplayOptions::Mode::Headless
-                                      : brim::DisplayOptions::Mode::Window;
-    std::string displayError;
-    std::unique_ptr<brim::Display> screen = brim::Display::Open(scene, display, &displayError);
-    if (!screen && options.screenshot) {
-        std::cerr << "brimhaul: cannot take a screenshot: " << displayError << "\n";
-        return 1;
-    }
-    if (!screen) {
-        std::cerr << "brimhaul: no window (" << displayError << "); running headless instead\n";
-        display.mode = brim::DisplayOptions::Mode::Headless;
-        screen = brim::Display::Open(scene, display, &displayError);
-    }
-    if (options.screenshot && !screen->renderer().RequestScreenshot(options.screenshot->string(), options.screenshotAt)) {
-        std::cerr << "brimhaul: cannot take a screenshot with this renderer\n";
-        return 1;
-    }
-
-    brim::GameScene::Register(scene);
-    brim::TestGroundScene::Register(scene);
+    // Declared before the window opens so that losing the window system at any moment
+    // from then on still ends the run cleanly.
+    std::unique_ptr<brim::Display> screen;
     // The summary line tells how the first match ended, even when more were played after it.
     std::optional<brim::MatchSummary> firstMatch;
     long framesSoFar = 0;
@@ -206,6 +184,41 @@ int main(int argc, char** argv) {
                     result.frames, result.simulatedSeconds, result.wallSeconds, static_cast<unsigned long long>(seed));
         return status;
     };
+    const auto started = std::chrono::steady_clock::now();
+    endWithoutWindow = [&] {
+        std::cerr << "brimhaul: the window system went away; saving and stopping\n";
+        brim::LoopResult sofar;
+        sofar.frames = std::max(0L, framesSoFar - 1);  // the frame that asked never ran
+        sofar.simulatedSeconds = scene.time().unscaledTime;
+        sofar.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        return finish(sofar);
+    };
+    brim::WindowSystemWatch::Install(&OnWindowSystemLost);
+    // A screenshot needs GL but no window, so CI can take one without an X server.
+    brim::DisplayOptions display;
+    if (options.windowWidth) display.window.width = *options.windowWidth;
+    if (options.windowHeight) display.window.height = *options.windowHeight;
+    display.mode = options.screenshot ? brim::DisplayOptions::Mode::Offscreen
+                   : options.headless ? brim::DisplayOptions::Mode::Headless
+                                      : brim::DisplayOptions::Mode::Window;
+    std::string displayError;
+    screen = brim::Display::Open(scene, display, &displayError);
+    if (!screen && options.screenshot) {
+        std::cerr << "brimhaul: cannot take a screenshot: " << displayError << "\n";
+        return 1;
+    }
+    if (!screen) {
+        std::cerr << "brimhaul: no window (" << displayError << "); running headless instead\n";
+        display.mode = brim::DisplayOptions::Mode::Headless;
+        screen = brim::Display::Open(scene, display, &displayError);
+    }
+    if (options.screenshot && !screen->renderer().RequestScreenshot(options.screenshot->string(), options.screenshotAt)) {
+        std::cerr << "brimhaul: cannot take a screenshot with this renderer\n";
+        return 1;
+    }
+
+    brim::GameScene::Register(scene);
+    brim::TestGroundScene::Register(scene);
     brim::LoopResult result;
     try {
         scene.LoadScene(options.scene == brim::AppOptions::StartScene::TestGround ? brim::TestGroundScene::Name
@@ -225,16 +238,6 @@ int main(int argc, char** argv) {
             if (more && screen->platform().input().GetKeyDown(brim::Key::F12)) SaveScreenshot(*screen, options.dataDir);
             return more;
         };
-        const auto started = std::chrono::steady_clock::now();
-        endWithoutWindow = [&] {
-            std::cerr << "brimhaul: the window system went away; saving and stopping\n";
-            brim::LoopResult sofar;
-            sofar.frames = std::max(0L, framesSoFar - 1);  // the frame that asked never ran
-            sofar.simulatedSeconds = scene.time().unscaledTime;
-            sofar.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-            return finish(sofar);
-        };
-        brim::WindowSystemWatch::Install(&OnWindowSystemLost);
         // Headless and screenshot frames have a fixed length, so a seeded run repeats exactly.
         const bool fixedFrames = display.mode != brim::DisplayOptions::Mode::Window;
 #ifdef __EMSCRIPTEN__

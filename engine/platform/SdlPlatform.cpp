@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/platform/WindowSystemWatch.h"
+
 namespace brim {
 
 namespace {
@@ -81,6 +83,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowOptions& options, std
         Fail(error, "SDL_Init");
         return nullptr;
     }
+    WindowSystemWatch::Hook();
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

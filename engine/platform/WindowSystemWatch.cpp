@@ -28,6 +28,11 @@ int OnProtocolError(Display*, XErrorEvent* event) {
 
 void WindowSystemWatch::Install(Stop stop) {
     registeredStop = stop;
+    Hook();
+}
+
+void WindowSystemWatch::Hook() {
+    if (!registeredStop) return;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || SDL_strcmp(driver, "x11") != 0) return;
     // SDL loads Xlib itself; ask that copy rather than link a second one.
@@ -43,6 +48,7 @@ void WindowSystemWatch::Install(Stop stop) {
 }
 #else
 void WindowSystemWatch::Install(Stop) {}
+void WindowSystemWatch::Hook() {}
 #endif
 
 }  // namespace brim

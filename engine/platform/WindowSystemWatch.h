@@ -9,7 +9,11 @@ namespace brim {
 class WindowSystemWatch {
 public:
     using Stop = void (*)();
+    // Before the window opens: the window's platform hooks it into Xlib as soon as SDL has
+    // an X connection, so no moment of the run goes unwatched.
     static void Install(Stop stop);
+    // Called by the platform once SDL's video is up; a no-op without a Stop or without X.
+    static void Hook();
 };
 
 }  // namespace brim
