@@ -20,11 +20,12 @@ namespace brim::testkit {
 
 struct GameLaunch {
     using Env = std::vector<std::pair<std::string, std::optional<std::string>>>;
+    GameLaunch() = default;
     GameLaunch(std::vector<std::string> a, std::string exe = BRIMHAUL_BINARY, std::filesystem::path wd = {}, Env e = {})
         : args(std::move(a)), executable(std::move(exe)), workingDir(std::move(wd)), env(std::move(e)) {}
 
     std::vector<std::string> args;
-    std::string executable;
+    std::string executable = BRIMHAUL_BINARY;
     std::filesystem::path workingDir;  // empty: the test's own
     // Set or (nullopt) unset for the child only; the sound device is always the null one.
     Env env;
