@@ -6,6 +6,7 @@
 #endif
 
 #include <cctype>
+#include <chrono>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -333,8 +335,13 @@ std::unique_ptr<SqliteStore> SqliteStore::TryOpen(const std::string& path, bool 
         if ((rc = sqlite3_exec(db.get(), "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr)) != SQLITE_OK)
             return fail(rc, "temp_store");
     } else {
-        if ((rc = QueryText(db.get(), "PRAGMA journal_mode = WAL", text)) != SQLITE_OK)
-            return fail(rc, "journal_mode");
+        // Switching to WAL needs the file to itself and SQLite does not wait for that (the
+        // busy handler is skipped), so copies opening at once take turns here.
+        for (int tries = 0; (rc = QueryText(db.get(), "PRAGMA journal_mode = WAL", text)) != SQLITE_OK &&
+                            ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) && tries < 200;
+             ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (rc != SQLITE_OK) return fail(rc, "journal_mode");
         if (sqlite3_stricmp(text.c_str(), "wal") != 0) {
             error.damaged = false;
             error.what = "could not switch to WAL (got \"" + Printable(text) + "\")";

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <bit>
 #include <climits>
+#include <cstdio>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -513,6 +514,7 @@ TEST_F(StoreFileTest, CopiesOpeningANewFileAtOnceAllGetTheOneStore) {
                 Require(read(gate[0], &byte, 1) == 0, 9);  // every copy starts when the gate closes
                 std::ostringstream w;
                 auto store = SqliteStore::Open(file_, w);
+                if (!store || !w.str().empty()) std::fprintf(stderr, "copy %d: %s", i, w.str().c_str());
                 Require(store != nullptr, 10);
                 Require(w.str().empty(), 11);
                 store->SetInt("copy" + std::to_string(i), i + 1);
