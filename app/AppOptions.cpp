@@ -92,7 +92,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
     bool headless = false;
     bool autoplay = false;
-    std::string seed, frames, seconds, speed, dataDir, assets, screenshot, at, scene, window;
+    std::string seed, frames, seconds, speed, dataDir, assets, screenshot, at, scene, window, serverUrl, serverToken;
     app.add_flag("--headless", headless, "Run without a window or sound device");
     app.add_flag("--autoplay", autoplay,
                  "Play one match by itself, steering with touches, and stop at its result screen");
@@ -121,6 +121,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                       ->type_name("SECONDS");
     auto* windowOpt = app.add_option("--window", window, "Window (or --screenshot) size, e.g. 2340x1080")
                           ->type_name("WxH");
+    auto* serverOpt = app.add_option("--server", serverUrl,
+                                     "Ranking and in-house ad server (default $BRIMHAUL_SERVER_URL, "
+                                     "else http://127.0.0.1:8018/)")
+                          ->type_name("URL");
+    auto* tokenOpt = app.add_option("--server-token", serverToken,
+                                    "Word sent to that server (default $BRIMHAUL_SERVER_TOKEN, else brimhaul)")
+                         ->type_name("WORD");
 
     std::vector<const char*> argv;
     argv.reserve(args.size() + 1);
@@ -207,6 +214,17 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         o.windowWidth = static_cast<int>(*w);
         o.windowHeight = static_cast<int>(*h);
     }
+    if (serverOpt->count() == 0) if (const char* env = NonEmptyEnv("BRIMHAUL_SERVER_URL")) serverUrl = env;
+    if (serverOpt->count() > 0 || !serverUrl.empty()) {
+        if (serverUrl.rfind("http://", 0) != 0 && serverUrl.rfind("https://", 0) != 0)
+            return UsageError("--server: expected an http:// or https:// address, got " + Quoted(serverUrl));
+        if (serverUrl.back() != '/') serverUrl += '/';
+        o.serverUrl = serverUrl;
+    }
+    if (tokenOpt->count() == 0) {
+        if (const char* env = NonEmptyEnv("BRIMHAUL_SERVER_TOKEN")) serverToken = env;
+    } else if (serverToken.empty()) return UsageError("--server-token: expected a word, got ''");
+    o.serverToken = serverToken;
 
     ParsedCommandLine r;
     r.options = std::move(o);

@@ -38,6 +38,10 @@ struct AppOptions {
     double screenshotAt = 0.0;
     // The window's (or the --screenshot picture's) size in pixels; absent: 1280 x 720.
     std::optional<int> windowWidth, windowHeight;
+    // The ranking and in-house ad server (ending in "/") and the word sent to it; empty
+    // means the game's defaults, a server on this machine.
+    std::string serverUrl;
+    std::string serverToken;
 };
 
 struct ParsedCommandLine {

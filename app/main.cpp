@@ -23,6 +23,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AssetsDir.h"
+#include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/SaveFolderLock.h"
 #include "engine/platform/WindowSystemWatch.h"
 #include "engine/platform/SqliteStore.h"
@@ -32,6 +33,7 @@
 #include "game/ads/PublisherServices.h"
 #include "game/match/Autopilot.h"
 #include "game/match/MatchSummary.h"
+#include "game/match/OnlineSettings.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/TestGroundScene.h"
 
@@ -159,6 +161,13 @@ int main(int argc, char** argv) {
     brim::Localization::AttachStore(store.get());
     audio.Attach(scene);
     brim::PhysicsWorld physics(scene);
+    // After the scene, so it goes first and takes its pending requests with it.
+    brim::OnlineSettings online;
+    if (!options.serverUrl.empty()) online.serverUrl = options.serverUrl;
+    if (!options.serverToken.empty()) online.token = options.serverToken;
+    scene.Provide<brim::OnlineSettings>(&online);
+    brim::CurlHttpClient http;
+    http.Attach(scene);
 
     // Declared before the window opens so that losing the window system at any moment
     // from then on still ends the run cleanly.

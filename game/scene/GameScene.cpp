@@ -19,6 +19,7 @@
 #include "game/scene/FrontEndAssembly.h"
 #include "game/scene/HudAssembly.h"
 #include "game/scene/MenuAssembly.h"
+#include "game/scene/OnlineAssembly.h"
 #include "game/scene/SpawnAssembly.h"
 #include "game/scene/VehicleAssembly.h"
 #include "game/scene/WorldAssembly.h"
@@ -83,6 +84,7 @@ void GameScene::Build(Scene& scene) {
 
     manager.logo = &scene.CreateObject("Logo");
 
+    OnlineAssembly::Build(scene);
     CombatAssembly::Build(scene);
     const VehicleAssembly::CarTemplates cars = VehicleAssembly::Build(scene);
     WorldAssembly::World world;
