@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace brim {
 
@@ -14,6 +15,21 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
     std::vector<std::uint8_t> px(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     stbi_image_free(data);
     return FromPixels(w, h, std::move(px));
+}
+
+std::shared_ptr<Texture> Texture::Decode(std::string_view bytes, int maxSide) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
+    // Sized before decoding, so a hostile header cannot make it allocate gigabytes.
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(data, length, &w, &h, &channels) || w <= 0 || h <= 0 || w > maxSide || h > maxSide)
+        return nullptr;
+    unsigned char* px = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
+    if (!px) return nullptr;
+    std::vector<std::uint8_t> rgba(px, px + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    stbi_image_free(px);
+    return FromPixels(w, h, std::move(rgba));
 }
 
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<std::uint8_t> rgba) {

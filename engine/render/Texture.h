@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brim {
@@ -16,6 +17,9 @@ public:
 
     // Null when the file cannot be read as an image.
     static std::shared_ptr<Texture> Load(const std::string& path);
+    // From the bytes of a PNG or JPEG file (a download); null when they are not one, or
+    // when the picture is larger than maxSide on either side.
+    static std::shared_ptr<Texture> Decode(std::string_view bytes, int maxSide = 4096);
     static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<std::uint8_t> rgba);
     static std::shared_ptr<Texture> Solid(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255);
     // White with alpha falling off from the centre: the default particle.

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 
 namespace brim {
@@ -15,6 +16,8 @@ struct OnlineSettings {
     std::string token = kDefaultToken;
     // The package name the in-house ad server chooses other games' ads by.
     std::string bundleIdentifier = "com.brimhaul.game";
+    // Where downloaded pictures are kept between runs; empty keeps none.
+    std::filesystem::path cacheDir;
 
     std::string RankUrl() const { return serverUrl + "brimhaul_rank.php"; }
     std::string AdsUrl() const { return serverUrl + "ads_and_notice.php"; }

@@ -180,7 +180,11 @@ protected:
             subsystems->journal = &journal;
             subsystems->gameManager = gm;
             WireDoubles();
-            ranking = &s.FindWithTag("GameNetwork")->AddComponent<RankingClient>();
+            // The double takes the tag over from the real ranking client.
+            s.FindWithTag("GameNetwork")->SetTag("Untagged");
+            GameObject& rankingObj = s.CreateObject("RankingDouble");
+            rankingObj.SetTag("GameNetwork");
+            ranking = &rankingObj.AddComponent<RankingClient>();
             ranking->journal = &journal;
         });
     }
