@@ -165,6 +165,8 @@ int main(int argc, char** argv) {
     brim::OnlineSettings online;
     if (!options.serverUrl.empty()) online.serverUrl = options.serverUrl;
     if (!options.serverToken.empty()) online.token = options.serverToken;
+    if (!options.dataDir.empty()) online.cacheDir = options.dataDir / "cache";
+    scene.Provide<brim::UrlOpener>(&brim::UrlOpener::System());
     scene.Provide<brim::OnlineSettings>(&online);
     brim::CurlHttpClient http;
     http.Attach(scene);

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/menus/MenuScreenApi.h"
 
 namespace brim {
 
@@ -9,7 +10,7 @@ class Label;
 class Leaderboard;
 
 // The rank screen: three online lists and the player's own statistics, one tab each.
-class GameLeaderboardMenu : public Behaviour<GameLeaderboardMenu> {
+class GameLeaderboardMenu : public Behaviour<GameLeaderboardMenu>, public MenuScreenApi {
 public:
     // The statistics tab's labels.
     Ref<Label> theBestSurviveScore;
@@ -22,9 +23,9 @@ public:
     // The highlighted state of the four tabs.
     Ref<GameObject> board_Up01, board_Up02, board_Up03, board_Up04;
 
-    void OpenMenu();
+    void OpenMenu() override;
     // The lists are left as they are, so a quick reopening shows their rows again.
-    void CloseMenu();
+    void CloseMenu() override;
     void OpenTotalSurviveCount();
     void OpenWeekSurviveCount();
     void OpenTotalKilled();

@@ -1,6 +1,8 @@
 #include "game/menus/GameNetwork.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "game/match/GameInitialize.h"
 #include "game/match/OnlineSettings.h"
 #include "game/match/PlayerInformation.h"
 #include "game/menus/Leaderboard.h"
@@ -45,6 +47,9 @@ Routine GameNetwork::UpdateSurvivedTimesRank(Ref<Leaderboard> leaderboard) {
 
 Routine GameNetwork::UpdateWeekSurvivedTimesRank(Ref<Leaderboard> leaderboard) {
     FreeGiftTimerApi* timer = freeGiftTimer.get();
+    // Unless the scene gave this client a source of its own, the start-up's serves.
+    if (GameObject* gm = timer ? nullptr : scene().FindWithTag("GameManager"))
+        if (auto* init = gm->GetComponent<GameInitialize>()) timer = init->freeGiftTimer.get();
     if (!timer || !timer->NetworkTimeCompleted()) {
         if (leaderboard) leaderboard->GetPlayerInfoFromNetworkFailed();
         co_return;

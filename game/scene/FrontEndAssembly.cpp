@@ -23,7 +23,6 @@
 #include "game/menus/GameWinMenu.h"
 #include "game/menus/LDrag.h"
 #include "game/menus/MenuKeys.h"
-#include "game/menus/NoticeMenu.h"
 #include "game/scene/StoreAssembly.h"
 #include "game/scene/UiKit.h"
 #include "game/scene/VehicleAssembly.h"
@@ -79,14 +78,6 @@ GameOptionsMenu& BuildOptions(Scene& scene, GameObject& ui, GameMainMenu& mainMe
     GameMainMenu* main = &mainMenu;
     MakeButton(scene, obj, "BackButton", "Back", {0, -190}, [main] { main->BackToMenu(); }, {220, 96});
     return menu;
-}
-
-NoticeMenu& BuildRankListsNotice(Scene& scene, GameObject& ui, GameMainMenu& mainMenu) {
-    GameObject& obj = Overlay(scene, ui, "RankListsNotice", "Leaderboard", {640, 440});
-    MakeLabel(scene, obj, "Message", {"Rank Lists Unavailable", "", 32, kWhite}, {0, 20});
-    GameMainMenu* main = &mainMenu;
-    MakeButton(scene, obj, "BackButton", "Back", {0, -130}, [main] { main->BackToMenu(); }, {240, 96});
-    return obj.AddComponent<NoticeMenu>();
 }
 
 GameBGM& BuildMusic(Scene& scene) {
@@ -211,10 +202,6 @@ FrontEndAssembly::FrontEnd FrontEndAssembly::Build(Scene& scene, GameManager& ma
                        },
                        back, nullptr, [list] { list->OnClickLeft(); }, [list] { list->OnClickRight(); }});
     }
-
-    NoticeMenu& notice = BuildRankListsNotice(scene, ui, *main);
-    main->leaderboardMenu = &notice;
-    out.keys->Add({&notice.gameObject(), back, back});
     return out;
 }
 

@@ -12,7 +12,7 @@ class MenuKeys;
 class PlayerCreater;
 class Scene;
 
-// The time between matches: the main menu with its screens (options, rank-list notice,
+// The time between matches: the main menu with its screens (options,
 // car store), the music, the language chosen from the device, the render size, and the
 // desktop keys for every screen. Later screens opened from the menu hang off `mainMenu`
 // (its screen and control fields, BackToMenu for their back controls) and add their keys

@@ -97,6 +97,7 @@ void GameScene::Build(Scene& scene) {
         SpawnAssembly::Build(scene, manager, &gameCamera, world, cars, screens.turboButton);
     const FrontEndAssembly::FrontEnd front =
         FrontEndAssembly::Build(scene, manager, *screens.uiRoot, cars.store, spawners.playerCreater.get());
+    OnlineAssembly::BuildScreens(scene, *screens.uiRoot, front.mainMenu, front.keys);
     // Last, so its windows and pages lie over every other screen.
     AD& ad = AfterMatchAssembly::Build(scene, manager, screens);
     if (front.store) front.store->ad = &ad;

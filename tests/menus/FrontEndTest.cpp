@@ -223,15 +223,15 @@ TEST(ResolutionResize, AResizedWindowStartsOverFromItsNewSize) {
     GameResolutionSetting::scaleWidth = GameResolutionSetting::scaleHeight = 0;
 }
 
-TEST_F(FrontEnd, TheRankListControlOpensANoticeAndEscapeComesBack) {
+TEST_F(FrontEnd, TheRankListControlOpensTheRankScreenAndEscapeComesBack) {
     Frame();
     Tap(mainMenu->gameObject(), "Left/LeaderboardButton");
-    GameObject* notice = scene.Find("RankListsNotice");
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->transform().Find("Message")->gameObject().GetComponent<Label>()->text,
-              Localization::Get("Rank Lists Unavailable"));
+    GameObject* screen = scene.Find("GameLeaderboardMenu");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->activeInHierarchy());
+    EXPECT_TRUE(screen->transform().Find("TotalSurviveCount")->gameObject().activeSelf()) << "opens on total wins";
     Press(Key::Escape);
-    EXPECT_FALSE(notice->activeInHierarchy());
+    EXPECT_FALSE(screen->activeInHierarchy());
     EXPECT_TRUE(mainMenu->gameObject().activeInHierarchy());
     // Controls show once their screens are wired.
     EXPECT_TRUE(mainMenu->giftButton->activeSelf());
