@@ -24,8 +24,8 @@ namespace {
 
 class RecordingOpener final : public UrlOpener {
 public:
-    bool Open(const std::string& url) override {
-        opened.push_back(url);
+    bool Open(std::string_view url) override {
+        opened.emplace_back(url);
         return true;
     }
     std::vector<std::string> opened;

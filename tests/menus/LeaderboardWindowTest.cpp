@@ -145,11 +145,11 @@ TEST_F(LeaderboardWindowTest, EachTabShowsTheServersRowsAndAStoppedServerTheRetr
     screen->renderer().RequestScreenshot(::testing::TempDir() + "rank-lists-total.png", 0.0);
     Frames(2);
 
-    // The weekly list needs the free-gift timer's network date; without one it fails at once.
+    // The weekly list runs on the free-gift timer's network date, which is in by now.
     Click("WeekSurviveCountTab");
     Leaderboard& week = List("WeekSurviveCount");
     Answered(week);
-    if (week.connecting_UILabel->key != Leaderboard::kConnectionFails) EXPECT_EQ(RowsShown(week), 2);
+    EXPECT_EQ(RowsShown(week), 2);
 
     Click("TotalKilledTab");
     Leaderboard& kills = List("TotalKilled");
