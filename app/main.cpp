@@ -23,7 +23,9 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AssetsDir.h"
+#ifndef __EMSCRIPTEN__
 #include "engine/platform/CurlHttpClient.h"
+#endif
 #include "engine/platform/SaveFolderLock.h"
 #include "engine/platform/WindowSystemWatch.h"
 #include "engine/platform/SqliteStore.h"
@@ -168,8 +170,11 @@ int main(int argc, char** argv) {
     if (!options.dataDir.empty()) online.cacheDir = options.dataDir / "cache";
     scene.Provide<brim::UrlOpener>(&brim::UrlOpener::System());
     scene.Provide<brim::OnlineSettings>(&online);
+#ifndef __EMSCRIPTEN__
+    // The browser build has no HTTP client yet: the rank lists then show their retry text.
     brim::CurlHttpClient http;
     http.Attach(scene);
+#endif
 
     // Declared before the window opens so that losing the window system at any moment
     // from then on still ends the run cleanly.
