@@ -16,6 +16,12 @@ struct KeepGlDriversLoaded {
 } keepGlDriversLoaded;
 }  // namespace
 
+// The sanitizer runtime of GCC 12 misreads glibc's dynamic TLS blocks of dlopen'd
+// libraries and its leak checker then crashes at exit ("Tracer caught signal 11"),
+// depending only on which libraries are loaded. Dynamic TLS is left unscanned; every
+// other root still is.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:swrast_dri.so\n"
            "leak:libgallium\n"
