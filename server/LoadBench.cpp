@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
         workers.emplace_back([&, w] {
             httplib::Client client("127.0.0.1", o.port);
             client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);  // else each small post waits out a delayed ACK
             client.set_connection_timeout(2, 0);
             client.set_read_timeout(5, 0);
             std::vector<double> mine;
