@@ -23,7 +23,9 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/AssetsDir.h"
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/FetchHttpClient.h"
+#else
 #include "engine/platform/CurlHttpClient.h"
 #endif
 #include "engine/platform/SaveFolderLock.h"
@@ -170,11 +172,12 @@ int main(int argc, char** argv) {
     if (!options.dataDir.empty()) online.cacheDir = options.dataDir / "cache";
     scene.Provide<brim::UrlOpener>(&brim::UrlOpener::System());
     scene.Provide<brim::OnlineSettings>(&online);
-#ifndef __EMSCRIPTEN__
-    // The browser build has no HTTP client yet: the rank lists then show their retry text.
+#ifdef __EMSCRIPTEN__
+    brim::FetchHttpClient http;
+#else
     brim::CurlHttpClient http;
-    http.Attach(scene);
 #endif
+    http.Attach(scene);
 
     // Declared before the window opens so that losing the window system at any moment
     // from then on still ends the run cleanly.

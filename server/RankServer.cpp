@@ -49,6 +49,9 @@ RankServer::RankServer(RankStore& store, Config config)
     const int threads = config_.threads > 0 ? config_.threads : 1;
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     http_->set_tcp_nodelay(true);
+    // The browser build's page comes from another origin; its posts must be able to read
+    // the answers (they carry nothing a client could not ask for itself).
+    http_->set_default_headers({{"Access-Control-Allow-Origin", "*"}});
     http_->set_read_timeout(5, 0);
     http_->set_write_timeout(5, 0);
     http_->set_payload_max_length(config_.maxBodyBytes);
