@@ -66,6 +66,21 @@ int GameCamera::Kmh(const Vector3& from, const Vector3& to, float stepTime) {
     return static_cast<int>((1.0f / stepTime) * Vector3::Distance(from, to) * 3.6f);
 }
 
+Vector3 GameCamera::KeepInView(const Vector3& rig, const Vector3& car, const Vector3& right, const Vector3& up,
+                               float halfHeight, float aspect) {
+    // The rig moves on the ground: find the ground direction whose move shifts the picture up.
+    Vector3 ahead{up.x, 0.0f, up.z};
+    const float aheadUp = Vector3::Dot(ahead, up);
+    const Vector3 side{right.x, 0.0f, right.z};
+    const float sideRight = Vector3::Dot(side, right);
+    if (aheadUp < 1e-4f || sideRight < 1e-4f) return rig;
+    const Vector3 d = car - rig;
+    const float x = Vector3::Dot(d, right), y = Vector3::Dot(d, up);
+    const float limY = halfHeight * KeepInViewFraction, limX = halfHeight * aspect * KeepInViewFraction;
+    const float overX = x - Mathf::Clamp(x, -limX, limX), overY = y - Mathf::Clamp(y, -limY, limY);
+    return rig + side * (overX / sideRight) + ahead * (overY / aheadUp);
+}
+
 void GameCamera::FixedUpdate() {
     if (player) FollowPlayer();
 }
@@ -80,7 +95,13 @@ void GameCamera::FollowPlayer() {
     } else {
         // The look-ahead uses the speed of the step before.
         targetPosition = LookAheadTarget(p, car.forward(), kmh);
-        transform().SetPosition(Vector3::Lerp(transform().position(), targetPosition, time().deltaTime * followSpeed));
+        Vector3 rig = Vector3::Lerp(transform().position(), targetPosition, time().deltaTime * followSpeed);
+        // The smoothing lags behind a fast car: never so far that it nears the screen's edge.
+        if (const Camera* cam = myCamera.get(); cam && cam->orthographic && cam->pixelHeight() > 0) {
+            const Transform& lens = cam->transform();
+            rig = KeepInView(rig, p, lens.right(), lens.up(), cam->orthographicSize, cam->aspect());
+        }
+        transform().SetPosition(rig);
     }
     if (audioListener) audioListener->transform().SetPosition(p);
     CalculateSpeed();

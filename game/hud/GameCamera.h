@@ -20,6 +20,9 @@ public:
     static constexpr float LookAhead = 0.31f;
     // km/h at which the size doubles from minSize.
     static constexpr float ZoomSpeed = 120.0f;
+    // The most of the half view, from the centre, that the car may drift: it stays a sixth of
+    // the screen clear of every edge, with room for its own length.
+    static constexpr float KeepInViewFraction = 0.6f;
 
     Ref<BlurEffect> blur;
     float size = 18.0f;
@@ -52,6 +55,10 @@ public:
     static Vector3 LookAheadTarget(const Vector3& carPosition, const Vector3& carForward, int kmh);
     // Whole km/h from a displacement over one step.
     static int Kmh(const Vector3& from, const Vector3& to, float stepTime);
+    // The rig moved just enough that the car, seen through a camera with those right and up
+    // directions, half-height and aspect, lies within KeepInViewFraction of the centre.
+    static Vector3 KeepInView(const Vector3& rig, const Vector3& car, const Vector3& right, const Vector3& up,
+                              float halfHeight, float aspect);
 
     void FixedUpdate() override;
     void LateUpdate() override;

@@ -17,6 +17,7 @@
 #include "game/scene/AfterMatchAssembly.h"
 #include "game/scene/CombatAssembly.h"
 #include "game/scene/FrontEndAssembly.h"
+#include "game/scene/HelicopterAssembly.h"
 #include "game/scene/HudAssembly.h"
 #include "game/scene/MenuAssembly.h"
 #include "game/scene/OnlineAssembly.h"
@@ -48,6 +49,8 @@ GameCamera& GameScene::BuildCameraRig(Scene& scene) {
     // Over the middle of the island until the first birth point moves it.
     rig.transform().SetPosition({2000.0f, 0.0f, 2000.0f});
     auto& gameCamera = rig.AddComponent<GameCamera>();
+    // Zoomed out no further than keeps a car about 60 pixels long on a 720-pixel screen.
+    gameCamera.maxSize = 22.0f;
     GameObject& lens = Child(scene, rig, "Camera");
     lens.SetTag("MainCamera");
     lens.transform().SetLocalPosition({0.0f, 80.0f, -46.2f});
@@ -95,6 +98,7 @@ void GameScene::Build(Scene& scene) {
 
     const SpawnAssembly::Spawners spawners =
         SpawnAssembly::Build(scene, manager, &gameCamera, world, cars, screens.turboButton);
+    HelicopterAssembly::Build(scene, manager);
     const FrontEndAssembly::FrontEnd front =
         FrontEndAssembly::Build(scene, manager, *screens.uiRoot, cars.store, spawners.playerCreater.get());
     OnlineAssembly::BuildScreens(scene, *screens.uiRoot, front.mainMenu, front.keys);

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Scene.h"
 #include "engine/render/BlurEffect.h"
 #include "engine/render/Camera.h"
 #include "game/hud/GameCamera.h"
 #include "game/match/ServiceRef.h"
+#include "game/scene/GameScene.h"
 
 namespace brim {
 namespace {
@@ -140,6 +144,69 @@ TEST_F(GameCameraTest, ADestroyedCarStopsTheFollow) {
     const Vector3 rig = gameCamera->transform().position();
     scene.Tick(0.02);
     EXPECT_EQ(gameCamera->transform().position(), rig);
+}
+
+}  // namespace
+}  // namespace brim
+
+namespace brim {
+namespace {
+
+// The game's own rig over a car driven flat out; a 4.3-unit car on a 1280 x 720 screen.
+class CameraViewTest : public ::testing::Test {
+protected:
+    static constexpr float CarLength = 4.3f;
+    static constexpr float TopSpeed = 140.0f / 3.6f;  // faster than any car with turbo
+
+    void SetUp() override {
+        scene.BuildScene("view", [&](Scene& s) {
+            gameCamera = &GameScene::BuildCameraRig(s);
+            car = &s.CreateObject("Car");
+            car->SetTag("Player");
+        });
+        gameCamera->Active();
+        for (int i = 0; i < 6; ++i) scene.Tick(0.02);
+        ASSERT_EQ(gameCamera->player.get(), car);
+    }
+    // The car's length on screen in pixels and how near its centre comes to an edge, as a
+    // fraction of the screen.
+    void Measure(float& lengthPx, float& edge) const {
+        const Camera& cam = *gameCamera->myCamera;
+        const Transform& t = car->transform();
+        const Vector3 nose = cam.WorldToScreenPoint(t.position() + t.forward() * (CarLength / 2));
+        const Vector3 tail = cam.WorldToScreenPoint(t.position() - t.forward() * (CarLength / 2));
+        lengthPx = std::hypot(nose.x - tail.x, nose.y - tail.y);
+        const Vector3 v = cam.WorldToViewportPoint(t.position());
+        edge = std::min({v.x, 1.0f - v.x, v.y, 1.0f - v.y});
+    }
+
+    Scene scene;
+    GameCamera* gameCamera = nullptr;
+    GameObject* car = nullptr;
+};
+
+TEST_F(CameraViewTest, AFastCarStaysLargeAndWellInsideTheScreen) {
+    struct Course {
+        const char* name;
+        float turnDegreesPerSecond;
+    };
+    for (const Course& course : {Course{"straight", 0.0f}, Course{"wide turn", 20.0f}, Course{"tight turn", 90.0f}}) {
+        float shortest = 1e9f, nearestEdge = 1.0f;
+        for (int step = 0; step < 1500; ++step) {
+            Transform& t = car->transform();
+            t.Rotate({0, course.turnDegreesPerSecond * 0.02f, 0});
+            t.SetPosition(t.position() + t.forward() * (TopSpeed * 0.02f));
+            scene.Tick(0.02);
+            if (step < 50) continue;  // the rig catches up from standing
+            float length = 0, edge = 0;
+            Measure(length, edge);
+            // Seen end-on a car is shortest: its length runs up the screen.
+            shortest = std::min(shortest, length);
+            nearestEdge = std::min(nearestEdge, edge);
+        }
+        EXPECT_GE(shortest, 58.0f) << course.name;
+        EXPECT_GE(nearestEdge, 1.0f / 6.0f) << course.name;
+    }
 }
 
 }  // namespace

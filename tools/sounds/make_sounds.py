@@ -294,6 +294,15 @@ def fx_clips():
          ["lowpass", "4000", "reverb", "30"], group=jingle)
     clip("NewBest", 1.0, melody(["E5", "G5", "B5", "E6"], 0.1, "soft", length=0.5, decay=3), ["reverb", "25"], group=jingle)
     clip("GameOver", 1.4, melody(["G4", "E4", "C4"], 0.3, "soft", length=0.8, decay=2), ["reverb", "30"], group=jingle)
+
+    # The victory helicopter: 8 blade passes a second over a turbine whine, a whole second so it loops.
+    clip("HelicopterRotor", 1.0, [(i / 8, noise(0.07, 60 + i, 0.005, 0.05, decay=6, lowpass=500, highpass=40), 1.0)
+                                  for i in range(8)]
+         + [(0, tone(63, 1.0, "saw", 0.0, 0.0), 0.25), (0, tone(1200, 1.0, "sine", 0.0, 0.0), 0.04)],
+         ["lowpass", "1800"], loop=True)
+    # A car running through water: a steady hiss of spray, looped.
+    clip("WaterSpray", 1.0, [(0, noise(1.0, 70, 0.0, 0.0, lowpass=3500, highpass=600), 0.8),
+                             (0, noise(1.0, 71, 0.0, 0.0, lowpass=400, highpass=60), 0.4)], loop=True)
     return clips
 
 
