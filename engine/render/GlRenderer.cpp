@@ -403,7 +403,10 @@ void GlRenderer::DrawCamera(Camera& cam, int width, int height) {
     }
 
     std::vector<int> opaque, transparent;
-    for (int i : visible_) (list_.items[static_cast<std::size_t>(i)].material->transparent() ? transparent : opaque).push_back(i);
+    for (int i : visible_) {
+        const Material& m = *list_.items[static_cast<std::size_t>(i)].material;
+        if (!m.shadowOnly) (m.transparent() ? transparent : opaque).push_back(i);
+    }
 
     SetCameraUniforms(viewProj, lightVP);
     glActiveTexture(GL_TEXTURE0 + ShadowUnit);

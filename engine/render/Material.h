@@ -20,6 +20,8 @@ public:
     bool selfIlluminated = false;
     // Opaque surfaces cast shadows unless switched off here or on the renderer.
     bool castShadows = true;
+    // Casts its shadow but is never drawn itself (a cloud's shadow over the ground).
+    bool shadowOnly = false;
 
     static constexpr int Geometry = 2000;
     static constexpr int Transparent = 3000;

@@ -81,18 +81,60 @@ HudZones HudLayout::ZonesFor(Vector2 v) {
     return z;
 }
 
+namespace {
+
+// A point on the rectangle's outline by its distance `s` along it, counter-clockwise from
+// the bottom-left corner.
+Vector2 AlongBorder(const UiRect& b, float s) {
+    const float w = b.width(), h = b.height(), perimeter = 2 * (w + h);
+    s = std::fmod(s, perimeter);
+    if (s < 0) s += perimeter;
+    if (s < w) return {b.xMin + s, b.yMin};
+    if ((s -= w) < h) return {b.xMax, b.yMin + s};
+    if ((s -= h) < w) return {b.xMax - s, b.yMax};
+    return {b.xMin, b.yMax - (s - w)};
+}
+
+float BorderDistance(const UiRect& b, Vector2 p) {
+    const float w = b.width(), h = b.height();
+    if (std::fabs(p.y - b.yMin) < 1e-3f) return p.x - b.xMin;
+    if (std::fabs(p.x - b.xMax) < 1e-3f) return w + (p.y - b.yMin);
+    if (std::fabs(p.y - b.yMax) < 1e-3f) return w + h + (b.xMax - p.x);
+    return 2 * w + h + (b.yMax - p.y);
+}
+
+}  // namespace
+
 Vector2 HudLayout::MarkerPoint(const HudZones& z, float degrees) {
     const float a = degrees * Mathf::Deg2Rad;
     const Vector2 d{-std::sin(a), std::cos(a)};  // 0 is up, 90 left
-    // Out to the border (the ray starts inside it) ...
+    const UiRect& b = z.markerBounds;
     float t = std::numeric_limits<float>::infinity();
-    if (d.x > 1e-6f) t = std::min(t, z.markerBounds.xMax / d.x);
-    if (d.x < -1e-6f) t = std::min(t, z.markerBounds.xMin / d.x);
-    if (d.y > 1e-6f) t = std::min(t, z.markerBounds.yMax / d.y);
-    if (d.y < -1e-6f) t = std::min(t, z.markerBounds.yMin / d.y);
-    // ... unless a reserved zone comes first: then the marker rests against that zone.
-    for (const UiRect& r : z.Reserved()) t = std::min(t, Entry(Grow(r, MarkerClearance), d));
-    return d * t;
+    if (d.x > 1e-6f) t = std::min(t, b.xMax / d.x);
+    if (d.x < -1e-6f) t = std::min(t, b.xMin / d.x);
+    if (d.y > 1e-6f) t = std::min(t, b.yMax / d.y);
+    if (d.y < -1e-6f) t = std::min(t, b.yMin / d.y);
+    const Vector2 edge = d * t;
+
+    std::vector<UiRect> zones;
+    for (const UiRect& r : z.Reserved()) zones.push_back(Grow(r, MarkerClearance));
+    // The marker's icon hangs inward from its spot, away from what it points at.
+    const Vector2 icon = d * -MarkerIconOffset;
+    const auto free = [&](Vector2 p) {
+        for (const UiRect& r : zones)
+            if (r.Contains(p) || r.Contains(p + icon)) return false;
+        return true;
+    };
+    if (free(edge)) return edge;
+    // On the border beside the zone in the way, the nearer side, unless that is far off ...
+    const float at = BorderDistance(b, edge);
+    for (float slide = MarkerSlideStep; slide <= MarkerMaxSlide; slide += MarkerSlideStep)
+        for (const float side : {slide, -slide})
+            if (const Vector2 p = AlongBorder(b, at + side); free(p)) return p;
+    // ... then against the zone's inner side, on the way from the centre.
+    float rest = t;
+    for (const UiRect& r : zones) rest = std::min(rest, Entry(r, d));
+    return d * rest;
 }
 
 void HudLayout::Put(GameObject* obj, Vector2 ui) const {

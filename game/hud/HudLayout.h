@@ -41,14 +41,20 @@ public:
     static constexpr float FeedLineHeight = BroadcastSystem::LineSpacing;
     static constexpr float FeedFontSize = 26.0f;
     static constexpr float MarkerClearance = 36.0f;  // half a marker icon, and a little air
+    static constexpr float MarkerIconOffset = 70.0f;  // from a marker's spot to its icon's centre
+    // A marker whose border spot lies in a reserved zone moves along the border past it, by
+    // at most this far; beyond, it rests against the zone's inner side instead.
+    static constexpr float MarkerMaxSlide = 240.0f;
+    static constexpr float MarkerSlideStep = 4.0f;
 
     Ref<GameObject> coins, survivors, pause, turbo;
     Ref<GameObject> tips, banner, warning, getItem, reloading;
     Ref<GameObject> feed;
 
     static HudZones ZonesFor(Vector2 virtualSize);
-    // Where the ray from the screen centre at `degrees` (counter-clockwise from up) meets the
-    // marker border or the first reserved zone in its way, in UI units from the centre.
+    // Where a marker pointing at `degrees` (counter-clockwise from up) sits, in UI units from
+    // the centre: where the ray from the centre meets the border, moved along the border out
+    // of a reserved zone, or resting against a zone too long to pass.
     static Vector2 MarkerPoint(const HudZones& zones, float degrees);
 
     void LateUpdate() override;

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "game/match/PlayerInformation.h"
 #include "engine/ui/Label.h"
+#include "game/hud/UILabelOutLineColor.h"
+#include "game/match/PlayerInformation.h"
 #include "game/menus/ReplayTweens.h"
 
 namespace brim {
@@ -70,9 +71,15 @@ void GamePlayingMenu::GetMoney() {
     if (money_UILabel) money_UILabel->SetText(std::to_string(PlayerInformation::Money()));
 }
 
-void GamePlayingMenu::ShowWarning_LeaveThePoisonGas() { Show(warning_LeaveThePoisonGas_TweenAlpha, true); }
+void GamePlayingMenu::ShowWarning_LeaveThePoisonGas() {
+    Show(warning_LeaveThePoisonGas_TweenAlpha, true);
+    if (auto* pulse = warning_LeaveThePoisonGas_UILabelOutLineColor.get()) pulse->Play();
+}
 
-void GamePlayingMenu::HideWarning_LeaveThePoisonGas() { Show(warning_LeaveThePoisonGas_TweenAlpha, false); }
+void GamePlayingMenu::HideWarning_LeaveThePoisonGas() {
+    Show(warning_LeaveThePoisonGas_TweenAlpha, false);
+    if (auto* pulse = warning_LeaveThePoisonGas_UILabelOutLineColor.get()) pulse->Stop();
+}
 
 void GamePlayingMenu::HideGetItemUI() { Show(tips_GetItem_TweenAlpha, false); }
 

@@ -7,6 +7,7 @@
 namespace brim {
 
 class Label;
+class UILabelOutLineColor;
 
 // The in-match panel: goal banner, pickup and reloading tips, coin counter, gas warning.
 // The objects named *_TweenAlpha carry a tip's fade and pop, restarted on every show.
@@ -18,6 +19,7 @@ public:
     Ref<GameObject> money_TweenAlpha;
     Ref<Label> money_UILabel;
     Ref<GameObject> warning_LeaveThePoisonGas_TweenAlpha;
+    Ref<UILabelOutLineColor> warning_LeaveThePoisonGas_UILabelOutLineColor;
     Ref<GameObject> gameTarget;
 
     void OpenMenu();

@@ -1,20 +1,23 @@
 #include "game/scene/GameScene.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/BlurEffect.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
+#include "game/hud/CameraCutaway.h"
 #include "game/hud/GameCamera.h"
+#include "game/hud/RECTools.h"
 #include "game/match/GameFrameSetting.h"
 #include "game/match/GameInitialize.h"
 #include "game/ads/AD.h"
 #include "game/match/GameManager.h"
 #include "game/menus/CarsStoreMenu.h"
 #include "game/scene/AfterMatchAssembly.h"
+#include "game/scene/AtmosphereAssembly.h"
 #include "game/scene/CombatAssembly.h"
 #include "game/scene/FrontEndAssembly.h"
 #include "game/scene/HelicopterAssembly.h"
@@ -25,6 +28,7 @@
 #include "game/scene/VehicleAssembly.h"
 #include "game/scene/WorldAssembly.h"
 #include "game/spawning/PlayerCreater.h"
+#include "game/world/AmbientSystem.h"
 
 namespace brim {
 
@@ -58,6 +62,7 @@ GameCamera& GameScene::BuildCameraRig(Scene& scene) {
     gameCamera.myCamera = &lens.AddComponent<Camera>();
     gameCamera.blur = &lens.AddComponent<BlurEffect>();
     gameCamera.blur->SetEnabled(false);
+    rig.AddComponent<CameraCutaway>().lens = gameCamera.myCamera;
     GameObject& listener = scene.CreateObject("AudioListener");
     listener.AddComponent<AudioListener>();
     gameCamera.audioListener = &listener;
@@ -76,9 +81,6 @@ void GameScene::Build(Scene& scene) {
     manager.gameCamera = &gameCamera;
     manager.gameCameraBlur = &gameCamera;
 
-    GameObject& sun = scene.CreateObject("Sun");
-    sun.transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
-    sun.AddComponent<Light>();
 
     // Found by tag by the subsystems that live on them.
     for (const char* tag : {"GameNetwork", "WeaponsAndItemsDepot", "BroadcastSystem", "PersonSpeak", "HpUIManager",
@@ -99,6 +101,13 @@ void GameScene::Build(Scene& scene) {
     const SpawnAssembly::Spawners spawners =
         SpawnAssembly::Build(scene, manager, &gameCamera, world, cars, screens.turboButton);
     HelicopterAssembly::Build(scene, manager);
+    std::vector<GameObject*> allCars = cars.computer;
+    allCars.insert(allCars.end(), cars.store.begin(), cars.store.end());
+    AmbientSystem& ambient = AtmosphereAssembly::Build(scene, manager, &gameCamera.gameObject(), allCars);
+    // The capture keys, for footage on a machine with a keyboard.
+    auto& rec = scene.CreateObject("RECTools").AddComponent<RECTools>();
+    rec.uiCamera = screens.uiRoot;
+    rec.ambientSystem = &ambient;
     const FrontEndAssembly::FrontEnd front =
         FrontEndAssembly::Build(scene, manager, *screens.uiRoot, cars.store, spawners.playerCreater.get());
     OnlineAssembly::BuildScreens(scene, *screens.uiRoot, front.mainMenu, front.keys);

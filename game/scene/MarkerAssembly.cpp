@@ -9,6 +9,7 @@
 #include "game/hud/Flag.h"
 #include "game/hud/FlagUI.h"
 #include "game/hud/FlagUIManager.h"
+#include "game/hud/HudLayout.h"
 #include "game/match/GameObjectPool.h"
 #include "game/match/GamePool.h"
 #include "game/scene/VehicleAssembly.h"
@@ -44,7 +45,7 @@ GameObject& MarkerAssembly::BuildTemplate(Scene& scene, const std::string& asset
     // The marker's origin sits on the screen edge with its up toward the target: the arrow's
     // tip touches the edge and the icon lies just inside it.
     ui.arrow_uiSprite = &Part(scene, marker, "Arrow", "Marker_Arrow", -22, 36, 11);
-    ui.uiSprite = &Part(scene, marker, "Icon", "Question_circle_blue", -70, 56, 10);
+    ui.uiSprite = &Part(scene, marker, "Icon", "Question_circle_blue", -HudLayout::MarkerIconOffset, 56, 10);
     auto& pop = marker.AddComponent<TweenScale>();
     pop.from = {1.6f, 1.6f, 1};
     pop.to = {1, 1, 1};

@@ -16,6 +16,8 @@
 #include "engine/ui/UIAnchor.h"
 #include "engine/ui/UIRoot.h"
 #include "game/hud/HudLayout.h"
+#include "game/hud/UIButtonEffect.h"
+#include "game/hud/UILabelOutLineColor.h"
 #include "game/match/GameManager.h"
 #include "game/menus/GameMainMenu.h"
 #include "game/menus/GameOverMenu.h"
@@ -94,7 +96,14 @@ GamePlayingMenu& BuildPlayingMenu(Scene& scene, GameObject& ui, GameManager& man
     layout.coins = &money;
 
     GameObject& warning = Child(scene, tips, "Warning_LeaveThePoisonGas", false);
-    AddLabel(warning, {"Leave The Poison Gas", "", 36, kWarning});
+    Label& warningLabel = AddLabel(warning, {"Leave The Poison Gas", "", 36, kWarning});
+    warningLabel.outlineWidth = 2.5f;
+    auto& outline = warning.AddComponent<UILabelOutLineColor>();
+    outline.uiLabel = &warningLabel;
+    outline.from = kInk;
+    outline.to = {1.0f, 0.95f, 0.3f, 1};
+    outline.duration = 0.5f;
+    menu.warning_LeaveThePoisonGas_UILabelOutLineColor = &outline;
     layout.warning = &warning;
     Pulse(warning);
     menu.warning_LeaveThePoisonGas_TweenAlpha = &warning;
@@ -107,6 +116,15 @@ GamePlayingMenu& BuildPlayingMenu(Scene& scene, GameObject& ui, GameManager& man
 
     turbo = &MenuAssembly::BuildTurboButton(scene, obj);
     layout.turbo = &turbo->gameObject();
+    // The turbo control blinks while it is offered and sinks in while pressed.
+    auto& blink = turbo->gameObject().AddComponent<UIButtonEffect>();
+    blink.buttonEffect = ButtonEffect::Alternates;
+    blink.playAtStart = true;
+    blink.duration = 0.5f;
+    blink.spriteName_normal = "Button_Yellow";
+    blink.spriteName_highlight = "Button_Green";
+    blink.spriteName_press = "Button_Yellow_Pressed";
+    if (auto* button = turbo->gameObject().GetComponent<Button>()) blink.BindTo(*button);
     return menu;
 }
 

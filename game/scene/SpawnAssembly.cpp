@@ -12,6 +12,7 @@
 #include "game/spawning/CarCreater.h"
 #include "game/spawning/ItemCreater.h"
 #include "game/spawning/PlayerCreater.h"
+#include "game/spawning/SafePoint.h"
 #include "game/vehicles/AICarControl.h"
 #include "game/vehicles/TurboButton.h"
 #include "game/world/DistrictSystem.h"
@@ -61,7 +62,8 @@ SpawnAssembly::Spawners SpawnAssembly::Build(Scene& scene, GameManager& manager,
 
     manager.gameResetSystem = &reset;
     manager.playerCreater = &player;
-    ZoneAssembly::Build(scene, manager, reset, &itemCreater);
+    const ZoneAssembly::Zone zone = ZoneAssembly::Build(scene, manager, reset, &itemCreater);
+    if (zone.safePoint) zone.safePoint->addFlag = companions.addFlag;
 
     out.gameResetSystem = &reset;
     out.playerCreater = &player;

@@ -42,6 +42,7 @@ void PoisonGas::Active() {
     // A zero duration would divide by zero: the circle then closes at once.
     reduceSpeedPerSecond = seconds > 0.0f ? (maxSize - minSize) / seconds : maxSize - minSize;
     InvokeRepeating("ChangeCenterPoint", 0.0, TargetPeriod, [this] { ChangeCenterPoint(); });
+    if (safePoint) safePoint->Active();
 }
 
 void PoisonGas::Pause() { active = false; }

@@ -6,6 +6,12 @@
 #include "engine/core/Scene.h"
 #include "engine/render/BlurEffect.h"
 #include "engine/render/Camera.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/hud/CameraCutaway.h"
 #include "game/hud/GameCamera.h"
 #include "game/match/ServiceRef.h"
 #include "game/scene/GameScene.h"
@@ -207,6 +213,64 @@ TEST_F(CameraViewTest, AFastCarStaysLargeAndWellInsideTheScreen) {
         EXPECT_GE(shortest, 58.0f) << course.name;
         EXPECT_GE(nearestEdge, 1.0f / 6.0f) << course.name;
     }
+}
+
+}  // namespace
+}  // namespace brim
+
+namespace brim {
+namespace {
+
+// The game's rig over a car, with a tower between the lens and the car and one beside it.
+class CutawayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scene.BuildScene("cutaway", [&](Scene& s) {
+            GameCamera& rig = GameScene::BuildCameraRig(s);
+            rig.transform().SetPosition({0, 0, 0});
+            cutaway = rig.gameObject().GetComponent<CameraCutaway>();
+            car = &s.CreateObject("Car");
+            cutaway->player = car;
+            // The lens looks down at 60 degrees from behind: 10 units back along the view a
+            // 12-unit tower stands in the way.
+            inTheWay = &Tower(s, {0, 0, -8});
+            beside = &Tower(s, {25, 0, -8});
+        });
+        scene.Tick(0.02);
+    }
+    GameObject& Tower(Scene& s, const Vector3& at) {
+        GameObject& root = s.CreateObject("WaterTower");
+        root.transform().SetPosition(at);
+        auto& box = root.AddComponent<BoxCollider>();
+        box.size = {5, 12, 5};
+        box.center = {0, 6, 0};
+        GameObject& model = s.CreateObject("Model", &root);
+        model.AddComponent<MeshRenderer>(Mesh::Box({5, 12, 5}), Material::Lit({1, 1, 1, 1}));
+        return root;
+    }
+    static bool Drawn(GameObject& obj) { return obj.GetComponentInChildren<MeshRenderer>(true)->enabled(); }
+
+    Scene scene;
+    PhysicsWorld physics{scene};
+    CameraCutaway* cutaway = nullptr;
+    GameObject* car = nullptr;
+    GameObject* inTheWay = nullptr;
+    GameObject* beside = nullptr;
+};
+
+TEST_F(CutawayTest, SceneryInTheWayIsHiddenOnlyWhileItIsInTheWay) {
+    scene.Tick(0.02);
+    EXPECT_FALSE(Drawn(*inTheWay)) << "between the lens and the car";
+    EXPECT_TRUE(Drawn(*beside));
+    car->transform().SetPosition({25, 0, 0});
+    scene.Tick(0.02);
+    scene.Tick(0.02);
+    EXPECT_TRUE(Drawn(*inTheWay)) << "shown again once the car has moved on";
+    EXPECT_FALSE(Drawn(*beside));
+    car->transform().SetPosition({-40, 0, 30});
+    scene.Tick(0.02);
+    EXPECT_TRUE(Drawn(*inTheWay));
+    EXPECT_TRUE(Drawn(*beside));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,19 +19,14 @@
 #include "game/match/GameManager.h"
 #include "game/match/MatchDriver.h"
 #include "game/menus/GamePlayingMenu.h"
+#include "tests/hud/HudBoxes.h"
 #include "tests/integration/HeadlessGame.h"
 
 namespace brim {
 namespace {
 
-bool Overlap(const UiRect& a, const UiRect& b) {
-    return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
-}
-
-std::string Str(const UiRect& r) {
-    return "[" + std::to_string(r.xMin) + "," + std::to_string(r.yMin) + " .. " + std::to_string(r.xMax) + "," +
-           std::to_string(r.yMax) + "]";
-}
+using hudkit::Overlap;
+using hudkit::Str;
 
 // Screens in pixels from 9:19.5 portrait to 19.5:9 landscape.
 const Vector2 kScreens[] = {{1080, 2340}, {720, 1280}, {800, 800}, {1280, 720}, {1920, 1080}, {2340, 1080}};
@@ -81,9 +77,13 @@ TEST(HudZones, MarkersRunAroundTheBorderAndStopShortOfTheControls) {
             const UiRect& b = z.markerBounds;
             EXPECT_TRUE(p.x >= b.xMin - 0.01f && p.x <= b.xMax + 0.01f && p.y >= b.yMin - 0.01f && p.y <= b.yMax + 0.01f)
                 << degrees;
+            // Its icon hangs inward, against the direction it points.
+            const float rad = static_cast<float>(degrees) * Mathf::Deg2Rad;
+            const Vector2 icon = p + Vector2{std::sin(rad), -std::cos(rad)} * HudLayout::MarkerIconOffset;
             for (const UiRect& r : z.Reserved()) {
                 const float c = HudLayout::MarkerClearance - 0.5f;
-                EXPECT_FALSE((UiRect{r.xMin - c, r.yMin - c, r.xMax + c, r.yMax + c}.Contains(p)))
+                const UiRect grown{r.xMin - c, r.yMin - c, r.xMax + c, r.yMax + c};
+                EXPECT_FALSE(grown.Contains(p) || grown.Contains(icon))
                     << degrees << " degrees puts a marker at " << p.x << "," << p.y << " in " << Str(r) << " at "
                     << screen.x << "x" << screen.y;
             }
@@ -91,38 +91,7 @@ TEST(HudZones, MarkersRunAroundTheBorderAndStopShortOfTheControls) {
     }
 }
 
-// The drawn box of a widget in UI units: a label's text, else its rect.
-UiRect Drawn(const Widget& w) {
-    UiRect r = w.LocalRect();
-    if (const auto* label = dynamic_cast<const Label*>(&w)) {
-        const Vector2 t = label->TextSize();
-        const float cy = (r.yMin + r.yMax) * 0.5f;
-        const float x0 = label->alignment == TextAlign::Left    ? r.xMin
-                         : label->alignment == TextAlign::Right ? r.xMax - t.x
-                                                                : (r.xMin + r.xMax - t.x) * 0.5f;
-        r = {x0, cy - t.y * 0.5f, x0 + t.x, cy + t.y * 0.5f};
-    }
-    Vector2 c[4];
-    w.LocalToUI().Corners(r, c);
-    UiRect out{c[0].x, c[0].y, c[0].x, c[0].y};
-    for (const Vector2& p : c) {
-        out.xMin = std::min(out.xMin, p.x);
-        out.yMin = std::min(out.yMin, p.y);
-        out.xMax = std::max(out.xMax, p.x);
-        out.yMax = std::max(out.yMax, p.y);
-    }
-    return out;
-}
-
-// What of `obj` is on screen: the boxes of its shown widgets.
-void Shown(const GameObject& obj, std::vector<UiRect>& out) {
-    if (!obj.activeInHierarchy()) return;
-    if (const Widget* w = obj.GetComponent<Widget>()) {
-        if (!w->visible || !w->enabled()) return;
-        if (w->FinalAlpha() > 0.01f && w->size.x > 0 && w->size.y > 0) out.push_back(Drawn(*w));
-    }
-    for (const auto& child : obj.children()) Shown(*child, out);
-}
+using hudkit::Shown;
 
 class HudSceneTest : public ::testing::Test {
 protected:
@@ -167,14 +136,9 @@ TEST_F(HudSceneTest, EveryPieceOfTheHudKeepsToItsOwnZone) {
         game.Frame();
         game.Frame();
 
-        struct Piece {
-            const char* name;
-            std::vector<UiRect> boxes;
-        };
-        std::vector<Piece> pieces;
-        for (const char* name : {"SurvivorCounter", "PauseButton", "Money", "TurboButton", "GameTarget",
-                                 "Warning_LeaveThePoisonGas", "Tips_GetItem", "Tips_Reloading", "BroadcastSystem"}) {
-            Piece p{name, {}};
+        std::vector<hudkit::Piece> pieces;
+        for (const char* name : hudkit::kPieces) {
+            hudkit::Piece p{name, {}};
             Shown(Find(name), p.boxes);
             EXPECT_FALSE(p.boxes.empty()) << name << " not shown at " << screen.x << "x" << screen.y;
             pieces.push_back(p);
