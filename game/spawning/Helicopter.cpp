@@ -22,11 +22,6 @@ void Helicopter::Awake() {
     FindTarget();
 }
 
-void Helicopter::OnEnable() {
-    if (rotorSound && !rotorAudio_)
-        rotorAudio_ = &AudioManager::PlayAudioClip_LoopAsChild(rotorSound, transform(), 30.0f, 1.0f).gameObject();
-}
-
 void Helicopter::OnDisable() {
     if (GameObject* audio = rotorAudio_.get()) scene().Destroy(*audio);
     rotorAudio_ = nullptr;
@@ -39,6 +34,10 @@ void Helicopter::Active() {
     if (!target) FindTarget();
     if (GameObject* t = target.get())
         transform().SetPosition(t->transform().position() + MyRandom::SpheresSideRandomPoint2D(EntryDistance));
+    // Started here rather than while the object is being switched on: an object made then
+    // would keep this component out of the frame loop.
+    if (rotorSound && !rotorAudio_)
+        rotorAudio_ = &AudioManager::PlayAudioClip_LoopAsChild(rotorSound, transform(), 30.0f, 1.0f).gameObject();
 }
 
 void Helicopter::Unactive() { gameObject().SetActive(false); }

@@ -44,7 +44,6 @@ public:
     static float TargetSpeed(float distance, float maxSpeed, float stopMoveMinDistance);
 
     void Awake() override;
-    void OnEnable() override;
     void OnDisable() override;
     void FixedUpdate() override;
 

@@ -51,6 +51,8 @@ protected:
         Localization::SetLanguage(Localization::kEnglish);
         GameManager::gameState = GameState::StandBy;
         PlayerInformation::ForgetLoadedDatas();
+        // A returning player: a first run's tutorial would stop the match clock.
+        store->SetInt("TutorialFinished", 1);
         scene.Provide<KeyValueStore>(store.get());
         DisplayOptions options;
         options.mode = DisplayOptions::Mode::Window;

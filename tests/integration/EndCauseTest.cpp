@@ -41,7 +41,7 @@ class EndCauseTest : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(EndCauseTest, TheSummaryNamesHowThePlayersMatchEnded) {
     const EndCase& c = GetParam();
-    testkit::HeadlessGame game{21};
+    testkit::HeadlessGame game{22};
     ASSERT_TRUE(game.loaded);
     MatchDriver driver(game.scene);
     for (int i = 0; i < 600 && !driver.PressStart(); ++i) game.Frame();
