@@ -171,7 +171,6 @@ TEST_P(HudWindowTest, NoPieceOfTheHudCoversAnotherAndMarkersKeepOffTheControls) 
     for (std::size_t i = 0; i < icons.size(); ++i)
         for (std::size_t j = i + 1; j < icons.size(); ++j)
             EXPECT_FALSE(Overlap(icons[i], icons[j])) << Str(icons[i]) << " and " << Str(icons[j]);
-    std::cout << size.width << "x" << size.height << ": " << icons.size() << " markers shown, " << shot << "\n";
 
     // In the picture: the pause and turbo controls show their faces, nothing drawn over them.
     for (const char* name : {"PauseButton", "TurboButton"}) {
