@@ -18,9 +18,13 @@ ALCcontext* Ctx(void* p) { return static_cast<ALCcontext*>(p); }
 std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenSpeakers() {
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) return nullptr;
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    return Adopt(device, nullptr);
+}
+
+std::unique_ptr<OpenAlOutput> OpenAlOutput::Adopt(void* device, const int* attributes) {
+    ALCcontext* context = alcCreateContext(Dev(device), attributes);
     if (!context) {
-        alcCloseDevice(device);
+        alcCloseDevice(Dev(device));
         return nullptr;
     }
     std::unique_ptr<OpenAlOutput> out(new OpenAlOutput());
@@ -51,17 +55,8 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenLoopback(int sampleRate) {
     }
     const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
                             ALC_FREQUENCY, sampleRate, 0};
-    ALCcontext* context = alcCreateContext(device, attrs);
-    if (!context) {
-        alcCloseDevice(device);
-        return nullptr;
-    }
-    std::unique_ptr<OpenAlOutput> out(new OpenAlOutput());
-    out->device_ = device;
-    out->context_ = context;
-    out->render_ = reinterpret_cast<void*>(render);
-    out->MakeCurrent();
-    alDistanceModel(AL_NONE);
+    std::unique_ptr<OpenAlOutput> out = Adopt(device, attrs);
+    if (out) out->render_ = reinterpret_cast<void*>(render);
     return out;
 #endif
 }

@@ -37,6 +37,8 @@ private:
     OpenAlOutput() = default;
     bool MakeCurrent();
     // Clip buffers are shared by the sources that play them and freed with the last one.
+    // Makes an output of an opened device: a context on it (closing the device when that fails).
+    static std::unique_ptr<OpenAlOutput> Adopt(void* device, const int* attributes);
     void Attach(unsigned source, const AudioClip& clip);
     void Detach(unsigned source);
 

@@ -234,7 +234,7 @@ P& FlyingProjectile(Scene& scene, const char* name, float radius, float mass, co
 GameObject& BuildBullet(Scene& scene, const CombatAssembly::ProjectileData& d, const Clips& clips) {
     GameObject& root = FlyingProjectile<Bullet>(scene, "Bullet", 0.15f, 0.05f, d, clips).gameObject();
     AddModel(scene, root,
-             {{CombatAssembly::Piece::Shape::Box, {}, {0.08f, 0.08f, 0.7f}, {}, {1.0f, 0.85f, 0.4f, 1}, true}});
+             {{CombatAssembly::Piece::Shape::Box, {}, {0.08f, 0.08f, 0.7f}, {}, {1.0f, 0.85f, 0.4f, 1}, true, {}}});
     return root;
 }
 
@@ -245,8 +245,8 @@ GameObject& BuildRocket(Scene& scene, const CombatAssembly::ProjectileData& d, c
     rocket.areaDamage = &blast;
     GameObject& root = rocket.gameObject();
     AddModel(scene, root,
-             {{Shape::Cylinder, {}, {0.22f, 0.8f, 0.22f}, {90, 0, 0}, {0.3f, 0.35f, 0.3f, 1}, false},
-              {Shape::Cone, {0, 0, 0.55f}, {0.22f, 0.3f, 0.22f}, {90, 0, 0}, {0.7f, 0.15f, 0.1f, 1}, false}});
+             {{Shape::Cylinder, {}, {0.22f, 0.8f, 0.22f}, {90, 0, 0}, {0.3f, 0.35f, 0.3f, 1}, false, {}},
+              {Shape::Cone, {0, 0, 0.55f}, {0.22f, 0.3f, 0.22f}, {90, 0, 0}, {0.7f, 0.15f, 0.1f, 1}, false, {}}});
     return root;
 }
 

@@ -166,27 +166,13 @@ GameOverMenu& BuildOverMenu(Scene& scene, GameObject& ui, GameManager& manager) 
     auto& menu = obj.AddComponent<GameOverMenu>();
     Dim(scene, obj, 0.45f);
     MakeLabel(scene, obj, "Title", {"Game Over", "", 56, kGold}, {0, 250});
-    // One row per count: caption on the left, value on the right.
-    struct Row {
-        const char* name;
-        const char* key;
-        Ref<Label>* value;
-    };
-    const Row rows[] = {{"Rank", "Rank", &menu.survivor_UILabel},
-                        {"Kills", "Kills", &menu.kill_UILabel},
-                        {"Coins", "Coins", &menu.getMoney_UILabel},
-                        {"Time", "Time", &menu.time_UILabel},
-                        {"Best", "Best", &menu.best_UILabel}};
-    float y = 150.0f;
-    for (const Row& row : rows) {
-        GameObject& line = Child(scene, obj, row.name);
-        Place(line, {0, y});
-        MakeLabel(scene, line, "Caption", {row.key, "", 32}, {-120, 0}).alignment = TextAlign::Right;
-        Label& value = MakeLabel(scene, line, "Value", {"", "0", 40, kGold}, {40, 0});
-        value.alignment = TextAlign::Left;
-        *row.value = &value;
-        y -= 62.0f;
-    }
+    CountRows(scene, obj,
+              {{"Rank", "Rank", &menu.survivor_UILabel},
+               {"Kills", "Kills", &menu.kill_UILabel},
+               {"Coins", "Coins", &menu.getMoney_UILabel},
+               {"Time", "Time", &menu.time_UILabel},
+               {"Best", "Best", &menu.best_UILabel}},
+              {.top = 150, .step = 62, .valueX = 40, .captionSize = 32});
     // The new-best badge beside the rank: it swings in, grows and fades up.
     GameObject& badge = Child(scene, obj, "NewScore", false);
     Place(badge, {300, 150});

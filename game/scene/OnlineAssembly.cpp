@@ -125,24 +125,11 @@ GameLeaderboardMenu& BuildLeaderboardScreen(Scene& scene, GameObject& ui, GameMa
 
     GameObject& person = Child(scene, obj, "Person", false);
     menu.person = &person;
-    struct Line {
-        const char* name;
-        const char* key;
-        Ref<Label>* value;
-    };
-    const Line lines[] = {{"BestRank", "Best Rank", &menu.theBestSurviveScore},
-                          {"Wins", "Wins", &menu.surviveQuantity},
-                          {"TotalKills", "Kills", &menu.totalKillsQuantity}};
-    float y = 90;
-    for (const Line& line : lines) {
-        GameObject& row = Child(scene, person, line.name);
-        Place(row, {0, y});
-        MakeLabel(scene, row, "Caption", {line.key, "", 34}, {-120, 0}).alignment = TextAlign::Right;
-        Label& value = MakeLabel(scene, row, "Value", {"", "0", 40, kGold}, {60, 0});
-        value.alignment = TextAlign::Left;
-        *line.value = &value;
-        y -= 80;
-    }
+    CountRows(scene, person,
+              {{"BestRank", "Best Rank", &menu.theBestSurviveScore},
+               {"Wins", "Wins", &menu.surviveQuantity},
+               {"TotalKills", "Kills", &menu.totalKillsQuantity}},
+              {.top = 90, .step = 80, .valueX = 60, .captionSize = 34});
 
     if (mainMenu)
         MakeButton(scene, obj, "BackButton", "Back", {0, -kPanel.y * 0.5f + 20}, [mainMenu] { mainMenu->BackToMenu(); },

@@ -45,6 +45,19 @@ Label& MakeLabel(Scene& scene, GameObject& parent, std::string name, const Text&
     return AddLabel(obj, t);
 }
 
+void CountRows(Scene& scene, GameObject& parent, std::initializer_list<CountRow> rows, const CountLayout& layout) {
+    float y = layout.top;
+    for (const CountRow& row : rows) {
+        GameObject& line = Child(scene, parent, row.name);
+        Place(line, {0, y});
+        MakeLabel(scene, line, "Caption", {row.key, "", layout.captionSize}, {-120, 0}).alignment = TextAlign::Right;
+        Label& value = MakeLabel(scene, line, "Value", {"", "0", 40, kGold}, {layout.valueX, 0});
+        value.alignment = TextAlign::Left;
+        *row.value = &value;
+        y -= layout.step;
+    }
+}
+
 Sprite& MakeSprite(GameObject& obj, const std::string& spriteName, Vector2 size, Color color) {
     auto& sprite = obj.AddComponent<Sprite>();
     sprite.spriteName = spriteName;

@@ -1,8 +1,10 @@
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/render/Color.h"
 #include "engine/ui/UIAnchor.h"
 
@@ -44,6 +46,21 @@ Sprite& MakeSprite(GameObject& obj, const std::string& spriteName, Vector2 size,
 GameObject& MakeButton(Scene& scene, GameObject& parent, std::string name, const std::string& key, Vector2 at,
                        std::function<void()> pressed, Vector2 size = {300, 96}, bool active = true,
                        const std::string& text = "", const std::string& sprite = "Button_Yellow");
+
+// A column of counts, one row per entry: the caption right-aligned left of the middle, the
+// value left-aligned right of it and kept in `value` for the screen to write.
+struct CountRow {
+    const char* name;
+    const char* key;
+    Ref<Label>* value;
+};
+struct CountLayout {
+    float top = 0;
+    float step = 60;
+    float valueX = 40;
+    int captionSize = 32;
+};
+void CountRows(Scene& scene, GameObject& parent, std::initializer_list<CountRow> rows, const CountLayout& layout);
 
 // The coin picture left of a coin count.
 void CoinIcon(Scene& scene, GameObject& count);

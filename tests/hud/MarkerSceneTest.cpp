@@ -86,7 +86,9 @@ TEST_F(MarkerSceneTest, ComputerCarsCarryEdgeMarkersOnTheOverlay) {
         ASSERT_TRUE(flag->flagUI);
         EXPECT_EQ(flag->flagUI->gameObject().parent(), managerObj);
         EXPECT_EQ(flag->flagUI->uiSprite->spriteName, FlagUI::SpriteName(car->flagType));
-        if (flag->flagUI->gameObject().activeSelf()) EXPECT_FALSE(flag->visible || flag->outRange);
+        if (flag->flagUI->gameObject().activeSelf()) {
+            EXPECT_FALSE(flag->visible || flag->outRange);
+        }
     }
     // Cars' and pickups' markers alike.
     const Transform& manager = managerObj->transform();

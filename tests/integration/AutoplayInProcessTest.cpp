@@ -83,8 +83,9 @@ TEST_F(AutoplayInProcessTest, OneMatchFromStartToResultScreen) {
             if (car->beDestroy && !rec.wasDestroyed) ++rec.deaths;
             rec.wasDestroyed = car->beDestroy;
             // A gunner never holds its own car's core.
-            if (auto* gunner = dynamic_cast<const FireControlSystem*>(car->fireControlSystem.get()))
+            if (auto* gunner = dynamic_cast<const FireControlSystem*>(car->fireControlSystem.get())) {
                 ASSERT_TRUE(!gunner->target || gunner->target.get() != car->carCore.get());
+            }
         }
     }
     ASSERT_TRUE(autopilot->finished()) << "the match reached its result screen within " << kSimulatedLimit << " s";

@@ -63,7 +63,9 @@ TEST_F(PoolFixture, RecycleKeepsOneFewerThanCapacity) {
         local.Tick(0.02);
         EXPECT_EQ(static_cast<bool>(ref), c.kept) << c.stored << " stored";
         EXPECT_EQ(pool.index, c.kept ? c.stored + 1 : c.stored);
-        if (c.kept) EXPECT_FALSE(ref->activeSelf());
+        if (c.kept) {
+            EXPECT_FALSE(ref->activeSelf());
+        }
     }
 }
 

@@ -97,7 +97,9 @@ TEST_P(Buying, CoinsBuyACarOnlyWhenTheBalanceCoversItsPrice) {
     OpenStore();
     ShowCar(c.index);
     EXPECT_EQ(PriceShown(), price > 0);
-    if (price > 0) EXPECT_EQ(garage->carNeedMoney_Money_UILabel->text, std::to_string(price));
+    if (price > 0) {
+        EXPECT_EQ(garage->carNeedMoney_Money_UILabel->text, std::to_string(price));
+    }
     ASSERT_TRUE(Up(garage->buyCarButton));
     EXPECT_FALSE(Up(garage->chooseCarButton));
     const int sounds = static_cast<int>(OneShots(scene).size());
