@@ -172,9 +172,9 @@ AutopilotSteering::Decision AutopilotSteering::Decide(const Car& car, const Surr
     const float speed = SpeedOf(car);
     const Vector3 goal = at + Heading(car, around) * 100.0f;
     Decision d;
-    // Slow is when the button shows; pressed to break away from guns or out of the gas.
-    const float margin = around.gasCentre ? std::max(GasMarginLeast, GasMarginShare * around.gasRadius) : 0.0f;
-    d.turbo = speed < TurboButton::ShowBelowSpeed && (Threat(around, at) || !InsideGas(around, at, margin));
+    // Whenever the button shows: triple torque costs nothing, and a slow car is the one
+    // that gets shot, so it gets back to speed after every knock.
+    d.turbo = speed < TurboButton::ShowBelowSpeed;
     auto* physics = car.scene().Get<PhysicsWorld>();
     if (physics) {
         if (auto steer = AvoidWater(*physics, at, t.forward(), speed, goal)) {

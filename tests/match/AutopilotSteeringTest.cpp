@@ -11,11 +11,13 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/combat/GameItem.h"
 #include "game/match/AutopilotSteering.h"
 #include "game/match/GameResetSystem.h"
 #include "game/spawning/SpawnServices.h"
 #include "game/vehicles/Car.h"
+#include "game/vehicles/SimpleCarController.h"
 
 namespace brim {
 namespace {
@@ -184,7 +186,7 @@ TEST_F(AutopilotSteeringTest, AtTheGasEdgeItTurnsInwardAndPressesTheTurbo) {
     // The car faces +z along the circle's edge.
     for (const Case c : {Case{"centre to the left", {-480, 0, 0}, Steer::Left, true},
                          Case{"centre to the right", {480, 0, 0}, Steer::Right, true},
-                         Case{"well inside: on to the middle, no hurry", {0, 0, 200}, Steer::Straight, false}}) {
+                         Case{"well inside: on to the middle", {0, 0, 200}, Steer::Straight, true}}) {
         SCOPED_TRACE(c.name);
         around.gasCentre = c.centre;
         const auto d = AutopilotSteering::Decide(*car, around);
@@ -202,11 +204,31 @@ TEST_F(AutopilotSteeringTest, AWallAheadWithAnEnemyBehindSwervesOnTheTurbo) {
     around.pickups.push_back({{0, 0, 100}, false});
     const auto alone = AutopilotSteering::Decide(*car, around);
     EXPECT_EQ(alone.steer, Steer::Right) << "head-on deflects right, as the computer does";
-    EXPECT_FALSE(alone.turbo) << "no hurry without guns near";
     around.enemies.push_back({0, 0, -25});
     const auto chased = AutopilotSteering::Decide(*car, around);
     EXPECT_NE(chased.steer, Steer::Straight);
     EXPECT_TRUE(chased.turbo);
+}
+
+// The button shows below 40 m/s; a standing or slowed car presses it every time, guns
+// near or not, and a car past the band leaves it alone.
+TEST_F(AutopilotSteeringTest, PressesTheTurboWheneverTheButtonShows) {
+    Field();
+    auto& body = car->gameObject().AddComponent<Rigidbody>();
+    auto& controller = car->gameObject().AddComponent<SimpleCarController>();
+    car->simpleCarController = &controller;
+    AutopilotSteering::Surroundings around;
+    around.pickups.push_back({{0, 0, 100}, false});
+    struct Case {
+        float speed;
+        bool turbo;
+    };
+    for (const Case c : {Case{0, true}, Case{25, true}, Case{39, true}, Case{45, false}, Case{59, false}}) {
+        SCOPED_TRACE(c.speed);
+        body.SetVelocity({0, 0, c.speed});
+        scene.Tick(0.02);
+        EXPECT_EQ(AutopilotSteering::Decide(*car, around).turbo, c.turbo);
+    }
 }
 
 TEST_F(AutopilotSteeringTest, SceneryAheadIsPassedOnTheSideItDeflectsPickupsAreDrivenInto) {
