@@ -47,6 +47,7 @@ TEST_F(AutoplayInProcessTest, OneMatchFromStartToResultScreen) {
     // By survivor id: unique within a match, unlike addresses, which new cars reuse.
     std::map<int, CarRecord> cars;
     int leftAtStart = -1;
+    int leftAtEnd = -1;  // when the match ended for the player; cars fight on until the result screen
     int steeredLeft = 0, steeredRight = 0;  // frames the player's driver held a side by touch
     bool started = false;
     double simulated = 0.0;
@@ -64,6 +65,7 @@ TEST_F(AutoplayInProcessTest, OneMatchFromStartToResultScreen) {
         }
         if (!started) continue;
         if (GameManager::gameState != GameState::StandBy) gasSizeAtEnd = gas->nowSize;
+        if (GameManager::gameState == GameState::End && leftAtEnd < 0) leftAtEnd = GameManager::leftSurvivorCount;
         ASSERT_GE(GameManager::leftSurvivorCount, 1);
         ASSERT_GE(GameManager::liveSurvivorCount, 0);
         ASSERT_GE(GameManager::leftSurvivorCount, GameManager::liveSurvivorCount);
@@ -104,7 +106,7 @@ TEST_F(AutoplayInProcessTest, OneMatchFromStartToResultScreen) {
     EXPECT_GE(lost, computerDeaths);
     EXPECT_LT(gasSizeAtEnd, gasSizeAtStart) << "the gas closed during the match";
     EXPECT_LE(gm.playerKills, computerDeaths);
-    EXPECT_EQ(summary.rank, GameManager::leftSurvivorCount);
+    EXPECT_EQ(summary.rank, leftAtEnd);
     if (summary.result == "defeat") {
         EXPECT_EQ(playerDeaths, 1);
         EXPECT_EQ(summary.coins, summary.kills * 1) << "the first car pays one coin a kill";
