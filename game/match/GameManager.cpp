@@ -255,7 +255,11 @@ void GameManager::ResetGame() {
     gameState = GameState::StandBy;
 }
 
+// Once the match has ended for the player the count goes on (a bullet still in flight, the
+// simulation), but the label keeps the count the rank was taken from, so the player never
+// reads a number of survivors other than the rank the result screen gives.
 void GameManager::ShowSurvivorCount() {
+    if (gameState == GameState::End) return;
     if (nowSurvivorCount_UIlabel) nowSurvivorCount_UIlabel->SetText(std::to_string(leftSurvivorCount));
 }
 

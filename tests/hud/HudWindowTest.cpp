@@ -10,23 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/KeyValueStore.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/SqliteStore.h"
 #include "engine/render/Display.h"
-#include "engine/ui/Localization.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIRoot.h"
 #include "game/hud/BroadcastSystem.h"
 #include "game/hud/FlagUI.h"
 #include "game/match/GameManager.h"
 #include "game/match/MatchDriver.h"
-#include "game/match/PlayerInformation.h"
 #include "game/menus/GamePlayingMenu.h"
-#include "game/scene/GameScene.h"
 #include "tests/hud/HudBoxes.h"
+#include "tests/support/GameScreen.h"
 #include "tests/support/XvfbDisplay.h"
 
 namespace brim {
@@ -46,14 +40,6 @@ protected:
         if (!testkit::XvfbDisplay::Available()) GTEST_SKIP() << "Xvfb and xdotool are not installed";
         x = std::make_unique<testkit::XvfbDisplay>("2400x1400x24");
         ASSERT_TRUE(x->started()) << "Xvfb did not start";
-        Random::Seed(2718);
-        Localization::Load(Localization::DefaultDir());
-        Localization::SetLanguage(Localization::kEnglish);
-        GameManager::gameState = GameState::StandBy;
-        PlayerInformation::ForgetLoadedDatas();
-        // A returning player: a first run's tutorial would stop the match clock.
-        store->SetInt("TutorialFinished", 1);
-        scene.Provide<KeyValueStore>(store.get());
         DisplayOptions options;
         options.mode = DisplayOptions::Mode::Window;
         options.window.title = "BrimhaulHud";
@@ -62,28 +48,10 @@ protected:
         options.window.resizable = false;
         options.window.vsync = false;
         std::string error;
-        screen = Display::Open(scene, options, &error);
-        ASSERT_TRUE(screen) << error;
-        screen->renderer().SetCaptureFrames(true);
-        GameScene::Register(scene);
-        ASSERT_TRUE(scene.LoadScene(GameScene::Name));
+        ASSERT_TRUE(game.Open(2718, options, error)) << error;
     }
-    void TearDown() override {
-        PlayerInformation::SetStore(nullptr);
-        PlayerInformation::ForgetLoadedDatas();
-        GameManager::gameState = GameState::StandBy;
-    }
-    void Frame(double dt) {
-        screen->NextFrame();
-        scene.Tick(dt);
-    }
-    bool RunUntil(const std::function<bool()>& done, double seconds, double dt = 0.1) {
-        for (double t = 0; t < seconds; t += dt) {
-            if (done()) return true;
-            Frame(dt);
-        }
-        return done();
-    }
+    void Frame(double dt) { game.Frame(dt); }
+    bool RunUntil(const std::function<bool()>& done, double seconds) { return game.RunUntil(done, seconds); }
     GameObject& Find(const char* name) {
         GameObject* obj = scene.Find(name);
         EXPECT_NE(obj, nullptr) << name;
@@ -107,11 +75,8 @@ protected:
     }
 
     std::unique_ptr<testkit::XvfbDisplay> x;  // first in, last out
-    std::ostringstream warnings;
-    std::unique_ptr<SqliteStore> store = SqliteStore::OpenInMemory(warnings);
-    Scene scene;
-    PhysicsWorld physics{scene};
-    std::unique_ptr<Display> screen;
+    testkit::GameScreen game;
+    Scene& scene = game.scene;
 };
 
 TEST_P(HudWindowTest, NoPieceOfTheHudCoversAnotherAndMarkersKeepOffTheControls) {
@@ -133,7 +98,7 @@ TEST_P(HudWindowTest, NoPieceOfTheHudCoversAnotherAndMarkersKeepOffTheControls) 
         feed->AddNewBroadcastMessage(GameBroadcastEventType::SupplyPlaneCrashedInACertainAreaALargeNumberOfScatteredSupplies, "");
     for (int i = 0; i < 18; ++i) Frame(1.0 / 60.0);  // the tips' pops settle
 
-    const Image& img = screen->renderer().lastFrame();
+    const Image& img = game.screen->renderer().lastFrame();
     ASSERT_EQ(img.width, size.width);
     ASSERT_EQ(img.height, size.height);
     std::filesystem::create_directories("screenshots");

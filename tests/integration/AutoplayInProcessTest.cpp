@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "engine/ui/Label.h"
 #include "game/combat/FireControlSystem.h"
 #include "game/match/Autopilot.h"
 #include "game/match/GameManager.h"
@@ -107,6 +108,9 @@ TEST_F(AutoplayInProcessTest, OneMatchFromStartToResultScreen) {
     EXPECT_LT(gasSizeAtEnd, gasSizeAtStart) << "the gas closed during the match";
     EXPECT_LE(gm.playerKills, computerDeaths);
     EXPECT_EQ(summary.rank, leftAtEnd);
+    EXPECT_LE(GameManager::leftSurvivorCount, leftAtEnd);
+    ASSERT_TRUE(gm.nowSurvivorCount_UIlabel);
+    EXPECT_EQ(gm.nowSurvivorCount_UIlabel->text, std::to_string(summary.rank)) << "the survivors shown agree with the rank";
     if (summary.result == "defeat") {
         EXPECT_EQ(playerDeaths, 1);
         EXPECT_EQ(summary.coins, summary.kills * 1) << "the first car pays one coin a kill";

@@ -243,13 +243,41 @@ TEST_F(GameManagerTest, DeathsAfterTheEndStillCountButChangeNeitherStateNorScore
     driver.PlayerCarDies();
     EXPECT_EQ(GameManager::leftSurvivorCount, 48);
     EXPECT_EQ(GameManager::liveSurvivorCount, live - 1);
-    EXPECT_EQ(SurvivorLabel(), "48");
+    EXPECT_EQ(SurvivorLabel(), "50") << "the label keeps the count the rank was taken from";
     EXPECT_EQ(GameManager::gameState, GameState::End);
     EXPECT_EQ(gm->gameScore, 50);
     EXPECT_EQ(gm->gamePassTime, passTime);
     EXPECT_EQ(TimeScale(), 1.0f);
     EXPECT_FALSE(gm->IsInvoking());
 }
+
+// The player's last bullet, or a computer car's, lands during the defeat's close-up and
+// destroys a car: the result screen that opens after it gives the rank of the moment of the
+// defeat, and the survivors shown agree with it.
+class LateKillTest : public GameManagerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LateKillTest, ACarKilledDuringTheDefeatCloseUpLeavesRankAndShownCountAlike) {
+    const bool byPlayer = GetParam();
+    StartMatch();
+    const int me = gm->GetID(true);
+    for (int i = 0; i < 5; ++i) gm->GetID(false);
+    for (int i = 0; i < 40; ++i) driver.SimulatedDeath();
+    driver.PlayerCarDies();
+    ASSERT_EQ(gm->gameScore, 60);
+    driver.ComputerCarDies(byPlayer ? me : 999999);
+    EXPECT_EQ(GameManager::leftSurvivorCount, 59) << "the match still counts it";
+    EXPECT_EQ(SurvivorLabel(), "60");
+    ASSERT_TRUE(Until([&] { return Shown("GameOverMenu"); }).happened);
+    auto* over = scene.Find("GameOverMenu")->GetComponent<GameOverMenu>();
+    EXPECT_EQ(over->survicorCount, 60);
+    EXPECT_EQ(gm->gameScore, 60);
+    EXPECT_EQ(SurvivorLabel(), "60");
+    EXPECT_EQ(PlayerInformation::theBestSurviveScore, 60);
+    EXPECT_EQ(over->killCount, byPlayer ? 1 : 0) << "a kill after the death still pays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Killer, LateKillTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "PlayersBullet" : "AnotherCar"; });
 
 // Win and defeat reported in one frame, in either order.
 class SameFrameEndTest : public GameManagerTest, public ::testing::WithParamInterface<bool> {};

@@ -4,30 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
-#include <memory>
 #include <string>
 
-#include "engine/core/KeyValueStore.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/SqliteStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/render/Light.h"
-#include "engine/ui/Localization.h"
 #include "engine/ui/Sprite.h"
 #include "game/hud/Flag.h"
 #include "game/hud/FlagUI.h"
 #include "game/match/GameManager.h"
 #include "game/match/MatchDriver.h"
-#include "game/match/PlayerInformation.h"
-#include "game/scene/GameScene.h"
 #include "game/spawning/PoisonGas.h"
 #include "game/spawning/SafePoint.h"
 #include "game/world/AmbientSystem.h"
 #include "game/world/CloudSystem.h"
+#include "tests/support/GameScreen.h"
 
 namespace brim {
 namespace {
@@ -35,50 +27,26 @@ namespace {
 class AtmosphereWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Random::Seed(1618);
-        Localization::Load(Localization::DefaultDir());
-        Localization::SetLanguage(Localization::kEnglish);
-        GameManager::gameState = GameState::StandBy;
-        PlayerInformation::ForgetLoadedDatas();
-        // A returning player: a first run's tutorial would stop the match clock.
-        store->SetInt("TutorialFinished", 1);
-        scene.Provide<KeyValueStore>(store.get());
         DisplayOptions options;
         options.mode = DisplayOptions::Mode::Offscreen;
         options.window.width = 960;
         options.window.height = 540;
         std::string error;
-        screen = Display::Open(scene, options, &error);
-        if (!screen) GTEST_SKIP() << "no off-screen GL: " << error;
-        screen->renderer().SetCaptureFrames(true);
-        GameScene::Register(scene);
-        ASSERT_TRUE(scene.LoadScene(GameScene::Name));
-        ASSERT_TRUE(RunUntil([&] { return scene.Find("StartGameButton") != nullptr; }, 30.0));
+        if (!game.Open(1618, options, error)) {
+            if (!game.screen) GTEST_SKIP() << "no off-screen GL: " << error;
+            FAIL() << error;
+        }
+        ASSERT_TRUE(game.RunUntil([&] { return scene.Find("StartGameButton") != nullptr; }, 30.0));
         ASSERT_TRUE(driver.PressStart());
-        RunUntil([] { return false; }, 3.0);
-        gm = scene.FindWithTag("GameManager")->GetComponent<GameManager>();
+        game.RunUntil([] { return false; }, 3.0);
+        gm = &game.manager();
         player = scene.FindWithTag("Player");
         ASSERT_NE(player, nullptr);
     }
-    void TearDown() override {
-        PlayerInformation::SetStore(nullptr);
-        PlayerInformation::ForgetLoadedDatas();
-        GameManager::gameState = GameState::StandBy;
-    }
-    void Frame(double dt = 1.0 / 30.0) {
-        screen->NextFrame();
-        scene.Tick(dt);
-    }
-    bool RunUntil(const std::function<bool()>& done, double seconds, double dt = 0.1) {
-        for (double t = 0; t < seconds; t += dt) {
-            if (done()) return true;
-            Frame(dt);
-        }
-        return done();
-    }
+    void Frame(double dt = 1.0 / 30.0) { game.Frame(dt); }
     const Image& Shot(const std::string& name) {
         Frame();
-        const Image& img = screen->renderer().lastFrame();
+        const Image& img = game.screen->renderer().lastFrame();
         std::filesystem::create_directories("screenshots");
         EXPECT_TRUE(img.WritePng("screenshots/" + name + ".png")) << name;
         return img;
@@ -93,11 +61,8 @@ protected:
         return sum / ((img.width / 4) * (img.height / 4) * 3.0);
     }
 
-    std::ostringstream warnings;
-    std::unique_ptr<SqliteStore> store = SqliteStore::OpenInMemory(warnings);
-    Scene scene;
-    PhysicsWorld physics{scene};
-    std::unique_ptr<Display> screen;
+    testkit::GameScreen game;
+    Scene& scene = game.scene;
     MatchDriver driver{scene};
     GameManager* gm = nullptr;
     GameObject* player = nullptr;
