@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -140,6 +141,106 @@ TEST_F(TriggerTest, AHandlerSwitchingTheOtherOffKeepsEventsPaired) {
     EXPECT_EQ(journal, (Journal{"Zone+Ball", "Zone-Ball"}));
     Steps(5);
     EXPECT_EQ(journal.size(), 2u);
+}
+
+// Ground made of triangles (a 4 x 4 grid of 1 m cells, scaled to 8 x 8 m and turned a
+// little), and triggers of each convex kind carried by kinematic bodies, as a car carries
+// its sensors. A trigger touches the mesh where its shape, margin included, reaches it.
+class TriggerOnMeshTest : public PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        ground = &scene.CreateObject("Ground");
+        ground->transform().SetEulerAngles({0, 30, 0});
+        ground->transform().SetLocalScale({2, 1, 2});
+        std::vector<Vector3> vertices;
+        std::vector<int> triangles;
+        for (int z = 0; z <= 4; ++z)
+            for (int x = 0; x <= 4; ++x) vertices.push_back({x - 2.0f, 0, z - 2.0f});
+        for (int z = 0; z < 4; ++z)
+            for (int x = 0; x < 4; ++x) {
+                const int a = z * 5 + x, b = a + 1, c = a + 6, d = a + 5;
+                triangles.insert(triangles.end(), {a, c, b, a, d, c});
+            }
+        ground->AddComponent<MeshCollider>().SetMesh(vertices, triangles);
+    }
+    GameObject& Sensor(const char* kind, const Vector3& at, const Vector3& euler = {}) {
+        GameObject& o = scene.CreateObject(kind);
+        o.transform().SetPosition(at);
+        o.transform().SetEulerAngles(euler);
+        o.AddComponent<Rigidbody>().isKinematic = true;
+        Collider* c = nullptr;
+        if (std::string(kind) == "Sphere") {
+            auto& s = o.AddComponent<SphereCollider>();
+            s.radius = 0.5f;
+            c = &s;
+        } else if (std::string(kind) == "Box") {
+            auto& b = o.AddComponent<BoxCollider>();
+            b.size = {2, 0.6f, 4};
+            c = &b;
+        } else {
+            auto& p = o.AddComponent<CapsuleCollider>();
+            p.radius = 0.25f;
+            p.height = 2.0f;
+            c = &p;
+        }
+        c->isTrigger = true;
+        o.AddComponent<TriggerLog>(journal);
+        return o;
+    }
+    Journal journal;
+    GameObject* ground = nullptr;
+};
+
+TEST_F(TriggerOnMeshTest, ATriggerTouchesTheMeshExactlyWhereItsShapeReachesIt) {
+    // The grid's corner (4, 0, 4) turned by 30 degrees about y.
+    const float c = std::cos(30 * Mathf::Deg2Rad), s = std::sin(30 * Mathf::Deg2Rad);
+    const Vector3 corner{4 * c + 4 * s, 0, -4 * s + 4 * c};
+    const Vector3 out = corner.normalized();
+    struct Case {
+        const char* kind;
+        Vector3 at, euler;
+        bool touches;
+    };
+    const Case cases[] = {
+        {"Sphere", {1, 0.49f, 1}, {}, true},
+        {"Sphere", {1, 0.52f, 1}, {}, false},
+        {"Sphere", {1, -0.49f, 1}, {}, true},     // from below: the triangles have no inside
+        {"Sphere", {1, -0.6f, 1}, {}, false},
+        {"Sphere", corner + out * 0.45f, {}, true},  // past the grid's corner, reaching back over it
+        {"Sphere", corner + out * 0.55f, {}, false},
+        {"Box", {-2, 0.29f, 0}, {}, true},
+        {"Box", {-2, 0.32f, 0}, {}, false},
+        {"Box", {-2, 0.0f, 0}, {}, true},          // the ground runs through it
+        // On its side, 2 m tall.
+        {"Box", {0, 0.9f, 0}, {0, 0, 90}, true},
+        {"Box", {0, 1.02f, 0}, {0, 0, 90}, false},
+        {"Capsule", {2, 0.98f, -1}, {}, true},     // upright, its bottom 1 m under its centre
+        {"Capsule", {2, 1.02f, -1}, {}, false},
+        {"Capsule", {2, 0.23f, -1}, {90, 0, 0}, true},  // lying down
+        {"Capsule", {2, 0.27f, -1}, {90, 0, 0}, false},
+    };
+    for (const Case& k : cases) {
+        journal.clear();
+        GameObject& sensor = Sensor(k.kind, k.at, k.euler);
+        Steps(2);
+        const Journal entered{std::string(k.kind) + "+Ground"};
+        EXPECT_EQ(journal, k.touches ? entered : Journal{}) << k.kind << " at " << k.at.x << ", " << k.at.y << ", " << k.at.z;
+        // Lifted clear, it leaves.
+        sensor.transform().SetPosition(k.at + Vector3{0, 3, 0});
+        Steps(2);
+        EXPECT_EQ(journal.size(), k.touches ? 2u : 0u) << k.kind << " at " << k.at.y;
+        scene.Destroy(sensor);
+        Steps(1);
+    }
+}
+
+TEST_F(TriggerOnMeshTest, AMeshTriggerSeesABodyPassThroughIt) {
+    ground->GetComponent<MeshCollider>()->isTrigger = true;
+    ground->AddComponent<TriggerLog>(journal);
+    Ball({0.3f, 3, 0.2f}, 0.5f, true).AddComponent<TriggerLog>(journal);
+    Steps(120);
+    EXPECT_EQ(journal, (Journal{"Ground+Ball", "Ball+Ground", "Ground-Ball", "Ball-Ground"}));
 }
 
 TEST_F(PhysicsTest, AProjectileCastingPerStepHitsACarAtNinetyMetresPerSecond) {
