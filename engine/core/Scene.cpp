@@ -13,6 +13,16 @@ constexpr int kMaxFixedStepsPerFrame = 200;
 // fixedDeltaTime is a float (0.1f is a hair above 0.1): a step due within a microsecond runs.
 constexpr double kStepSlack = 1e-6;
 
+// First active object of that name in pre-order. Called every frame by some, so no
+// std::function on the way down.
+GameObject* FindActive(GameObject& o, std::string_view name) {
+    if (!o.activeInHierarchy()) return nullptr;
+    if (o.name == name) return &o;
+    for (const auto& child : o.children())
+        if (GameObject* found = FindActive(*child, name)) return found;
+    return nullptr;
+}
+
 template <class Fn>
 void PreOrder(GameObject& root, Fn&& fn) {
     fn(root);
@@ -519,20 +529,9 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) con
 }
 
 GameObject* Scene::Find(std::string_view name) const {
-    GameObject* found = nullptr;
-    std::function<bool(GameObject&)> walk = [&](GameObject& o) {
-        if (!o.activeInHierarchy_) return false;
-        if (o.name == name) {
-            found = &o;
-            return true;
-        }
-        for (auto& child : o.children_)
-            if (walk(*child)) return true;
-        return false;
-    };
     for (const auto& r : roots_)
-        if (walk(*r)) break;
-    return found;
+        if (GameObject* found = FindActive(*r, name)) return found;
+    return nullptr;
 }
 
 // ---------------------------------------------------------------- scenes by name
