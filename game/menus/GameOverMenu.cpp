@@ -8,6 +8,7 @@
 #include "engine/ui/Label.h"
 #include "game/ads/PublisherServices.h"
 #include "game/audio/AudioManager.h"
+#include "game/hud/UIButtonEffect.h"
 #include "game/match/GameManager.h"
 #include "game/match/PlayerInformation.h"
 #include "game/menus/FreeGiftArea.h"
@@ -81,7 +82,8 @@ void GameOverMenu::CheckAD() {
     if (a && !a->HasVideoAD()) return;
     adIndex = VideoOffered;
     Show(waterVideo.get(), true);
-    if (watchVideoMoney_UILabel) watchVideoMoney_UILabel->SetText("+" + std::to_string(VideoReward));
+    if (watchVideoMoney_UILabel) watchVideoMoney_UILabel->SetText(std::string("+").append(std::to_string(VideoReward)));
+    if (watchVideo_UIButtonEffect) watchVideo_UIButtonEffect->spriteName_highlight = VideoHighlightSprite;
 }
 
 void GameOverMenu::WatchVideo() {

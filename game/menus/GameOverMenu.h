@@ -14,6 +14,7 @@ namespace brim {
 class FreeGiftTimer;
 class GameManager;
 class Label;
+class UIButtonEffect;
 
 // The result screen: rank, kills, coins and time of the match, the reward-video offer,
 // the free-gift area, the rating button and the continue control.
@@ -27,6 +28,8 @@ public:
     static constexpr int VideoUndecided = 0;
     static constexpr int VideoOffered = 2;
     static constexpr int VideoJustPaid = -1;
+    // The picture the offered video's button blinks to.
+    static constexpr const char* VideoHighlightSprite = "Button_Yellow";
 
     int survicorCount = 0;
     int killCount = 0;
@@ -42,6 +45,7 @@ public:
     AudioClip newBest_AudioClip;
     Ref<Label> playerMoney_UILabel;
     Ref<GameObject> waterVideo;
+    Ref<UIButtonEffect> watchVideo_UIButtonEffect;
     Ref<Label> watchVideoMoney_UILabel;
     Ref<GameManager> gameManager;
     Ref<FreeGiftTimer> freeGiftTimer;

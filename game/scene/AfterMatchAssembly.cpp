@@ -16,6 +16,7 @@
 #include "engine/ui/UIAnchor.h"
 #include "game/ads/AD.h"
 #include "game/ads/PublisherServices.h"
+#include "game/hud/UIButtonEffect.h"
 #include "game/match/GameInitialize.h"
 #include "game/match/GameManager.h"
 #include "game/menus/FreeGiftPanel.h"
@@ -59,7 +60,17 @@ void BuildResultExtras(Scene& scene, GameOverMenu& over, GameGiftMenu& gift, Fre
     GameObject& video = Child(scene, right, "WatchVideo", false);
     // Below the new-best badge beside the rank.
     Place(video, {0, 10});
-    MakeButton(scene, video, "WatchVideoButton", "Watch Video", {}, [menu] { menu->WatchVideo(); }, {340, 96});
+    GameObject& watch = MakeButton(scene, video, "WatchVideoButton", "Watch Video", {}, [menu] { menu->WatchVideo(); },
+                                   {340, 96}, true, "", "Button_Green");
+    // The offer blinks to the picture the result screen names when it offers the video.
+    auto& blink = watch.AddComponent<UIButtonEffect>();
+    blink.buttonEffect = ButtonEffect::Alternates;
+    blink.playAtStart = true;
+    blink.duration = 0.5f;
+    blink.spriteName_normal = "Button_Green";
+    blink.spriteName_press = "Button_Green_Pressed";
+    if (auto* button = watch.GetComponent<Button>()) blink.BindTo(*button);
+    over.watchVideo_UIButtonEffect = &blink;
     Label& reward = MakeLabel(scene, video, "WatchVideoMoney", {"", "+100", 34, kGold}, {20, -80});
     CoinIcon(scene, reward.gameObject());
     over.waterVideo = &video;

@@ -15,6 +15,7 @@
 #include "game/ads/DirectAds.h"
 #include "game/ads/PhonePublisherServices.h"
 #include "game/ads/PublisherServices.h"
+#include "tests/support/RecordingOpener.h"
 
 namespace brim {
 namespace {
@@ -38,14 +39,7 @@ public:
     }
 };
 
-class RecordingOpener final : public UrlOpener {
-public:
-    std::vector<std::string> opened;
-    bool Open(std::string_view url) override {
-        opened.emplace_back(url);
-        return true;
-    }
-};
+using testkit::RecordingOpener;
 
 // An ad layer on a scene with a store, the publisher's layer given or absent.
 class AdDesk {

@@ -17,19 +17,11 @@
 #include "game/match/OnlineSettings.h"
 #include "tests/menus/OnlineTestKit.h"
 #include "tests/server/ServerTestKit.h"
+#include "tests/support/RecordingOpener.h"
 #include "tests/support/TempDir.h"
 
 namespace brim::testkit {
 namespace {
-
-class RecordingOpener final : public UrlOpener {
-public:
-    bool Open(std::string_view url) override {
-        opened.emplace_back(url);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
 
 // The in-house ad component as one start of the app meets it: a device (screen and
 // language), a store that outlives the run, and the real server on loopback.

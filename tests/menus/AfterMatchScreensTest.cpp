@@ -16,18 +16,12 @@
 #include "game/match/PlayerInformation.h"
 #include "tests/menus/GiftClock.h"
 #include "tests/menus/ScreensKit.h"
+#include "tests/support/RecordingOpener.h"
 
 namespace brim::matchkit {
 namespace {
 
-class RecordingOpener final : public UrlOpener {
-public:
-    std::vector<std::string> opened;
-    bool Open(std::string_view url) override {
-        opened.emplace_back(url);
-        return true;
-    }
-};
+using testkit::RecordingOpener;
 
 // The game scene with its own tutorial, rating prompt, ad layer (on the development host)
 // and gift timer in place of the doubles; the network date comes when the test says.

@@ -2,15 +2,18 @@
 // the rating prompt's countdown and the first-run tutorial.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "engine/core/Random.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Localization.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/TweenScale.h"
 #include "game/ads/AD.h"
 #include "game/ads/PublisherServices.h"
+#include "game/hud/UIButtonEffect.h"
 #include "game/match/FormatConvetor.h"
 #include "game/menus/GameGiftMenu.h"
 #include "game/menus/GameOverMenu.h"
@@ -60,6 +63,15 @@ protected:
             video.SetActive(false);
             menu->waterVideo = &video;
             menu->watchVideoMoney_UILabel = &LabelOn(s, "WatchVideoMoney", &video);
+            GameObject& button = s.CreateObject("WatchVideoButton", &video);
+            videoSprite = &button.AddComponent<Sprite>();
+            videoSprite->spriteName = "Button_Green";
+            auto& blink = button.AddComponent<UIButtonEffect>();
+            blink.buttonEffect = ButtonEffect::Alternates;
+            blink.playAtStart = true;
+            blink.duration = 0.5f;
+            blink.spriteName_normal = "Button_Green";
+            menu->watchVideo_UIButtonEffect = &blink;
             GameObject& waiting = s.CreateObject("WaitForTime", &obj);
             menu->getNextFreeGiftLeftTime_WaitForTime = &waiting;
             menu->getNextFreeGiftLeftTime_UILabel = &LabelOn(s, "LeftTime", &waiting);
@@ -72,6 +84,7 @@ protected:
     AnsweringPublisher publisher;
     AD* ad = nullptr;
     GameOverMenu* menu = nullptr;
+    Sprite* videoSprite = nullptr;
 };
 
 TEST_F(ResultScreen, TwoVideosPayTwoHundredAndTheBalancePopsHalfASecondAfterEach) {
@@ -100,6 +113,16 @@ TEST_F(ResultScreen, TwoVideosPayTwoHundredAndTheBalancePopsHalfASecondAfterEach
     EXPECT_EQ(PlayerInformation::Money(), 250);
     EXPECT_EQ(menu->playerMoney_UILabel->text, "250");
     EXPECT_EQ(publisher.requests, 1 + 2) << "the placement ad and two videos";
+}
+
+TEST_F(ResultScreen, TheOfferedVideoBlinksToYellow) {
+    menu->OpenMenu();
+    std::set<std::string> seen;
+    for (int i = 0; i < 90; ++i) {
+        Frames(1);
+        seen.insert(videoSprite->spriteName);
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"Button_Green", "Button_Yellow"}));
 }
 
 TEST_F(ResultScreen, AVideoThatWasNotPlayedThroughPaysNothingAndKeepsTheOffer) {
