@@ -1,5 +1,6 @@
 #include "engine/core/JsonIn.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -144,9 +145,14 @@ std::string JsonIn::AsString() const {
 
 int JsonIn::AsInt(int lo, int hi) const {
     Expect(value_->is_number_integer(), "a whole number");
-    // Compared wide: a huge unsigned value must not wrap into range.
-    if (value_->is_number_unsigned() ? value_->get<std::uint64_t>() > static_cast<std::uint64_t>(hi)
-                                     : value_->get<std::int64_t>() < lo || value_->get<std::int64_t>() > hi)
+    // Compared wide: a huge unsigned value must not wrap into range. The parser keeps every
+    // value from 0 up as unsigned, so the lower bound holds for those too.
+    const bool outside =
+        value_->is_number_unsigned()
+            ? hi < 0 || value_->get<std::uint64_t>() > static_cast<std::uint64_t>(hi) ||
+                  (lo > 0 && value_->get<std::uint64_t>() < static_cast<std::uint64_t>(lo))
+            : value_->get<std::int64_t>() < lo || value_->get<std::int64_t>() > hi;
+    if (outside)
         Fail("expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got " +
              value_->dump());
     return value_->get<int>();
@@ -164,6 +170,17 @@ Vector3 JsonIn::AsVec3() const {
     Expect(value_->is_array() && value_->size() == 3, "three numbers");
     const std::vector<JsonIn> xyz = Elements(3);
     return {xyz[0].AsReal(), xyz[1].AsReal(), xyz[2].AsReal()};
+}
+
+std::string JsonIn::AsFileName(const char* what) const {
+    std::string name = AsString();
+    if (name.empty() || name.size() > 64) Fail(std::string("expected a ") + what + " of 1 to 64 characters");
+    bool plain = name[0] != '.';
+    for (char c : name)
+        plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.');
+    if (!plain)
+        Fail(std::string("a ") + what + " has only letters, digits, '_', '-' and '.' (not first), got '" + name + "'");
+    return name;
 }
 
 std::string JsonIn::String(std::string_view key, std::string fallback) const {

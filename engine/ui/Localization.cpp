@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <unordered_set>
 
+#include "engine/core/JsonIn.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Label.h"
@@ -16,12 +14,12 @@
 namespace brim {
 
 namespace {
-using json = nlohmann::json;
-using Table = std::map<std::string, std::string, std::less<>>;
+using nlohmann::json;
+using TextTable = std::map<std::string, std::string, std::less<>>;
 
 struct State {
     std::string language = Localization::kEnglish;
-    std::map<std::string, Table> tables;  // by language name
+    std::map<std::string, TextTable> tables;  // by language name
     std::vector<std::string> order;       // languages in file-name order
     KeyValueStore* store = nullptr;
     std::unordered_set<Label*> labels;
@@ -41,24 +39,39 @@ void Relocalize() {
     for (Label* l : labels) l->Localize();
 }
 
-bool ReadFile(const std::filesystem::path& file, std::string& name, Table& table) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    const json j = json::parse(text.str(), nullptr, false);
-    if (!in || j.is_discarded() || !j.is_object() || !j.contains("language") || !j["language"].is_string() ||
-        !j.contains("texts") || !j["texts"].is_object()) {
-        Log::Warning("Localization: " + file.string() + " is not a language table; skipped");
+Localization::Table TableFrom(const JsonIn& j) {
+    Localization::Table table;
+    table.language = j.At("language").AsString();
+    if (table.language.empty() || table.language.size() > 64) j.At("language").Fail("expected a name of 1 to 64 bytes");
+    const JsonIn texts = j.At("texts");
+    for (const auto& [key, value] : texts.Members(Localization::kMaxTexts)) {
+        try {
+            table.texts.emplace_back(key, value.AsString());
+        } catch (const ContentError& e) {
+            Log::Warning(std::string("Localization: ") + e.what() + "; skipped");
+        }
+    }
+    return table;
+}
+
+bool ReadFile(const std::filesystem::path& file, std::string& name, TextTable& table) {
+    try {
+        const json doc = JsonIn::ReadFile(file.string(), Localization::kMaxTableBytes);
+        Localization::Table read = TableFrom(JsonIn(doc, file.string()));
+        name = std::move(read.language);
+        for (auto& [key, text] : read.texts) table[key] = std::move(text);
+        return true;
+    } catch (const ContentError& e) {
+        Log::Warning(std::string("Localization: ") + e.what() + "; the table is skipped");
         return false;
     }
-    name = j["language"].get<std::string>();
-    for (const auto& [key, value] : j["texts"].items()) {
-        if (value.is_string()) table[key] = value.get<std::string>();
-        else Log::Warning("Localization: '" + key + "' in " + file.string() + " is not a text; skipped");
-    }
-    return true;
 }
 }  // namespace
+
+Localization::Table Localization::ParseTable(std::string_view text, const std::string& file) {
+    const json doc = JsonIn::Parse(text, file);
+    return TableFrom(JsonIn(doc, file));
+}
 
 const std::string& Localization::language() { return S().language; }
 
@@ -77,11 +90,16 @@ void Localization::Load(const std::string& dir) {
         return;
     }
     std::sort(files.begin(), files.end());
+    if (files.size() > kMaxTables) {
+        Log::Warning("Localization: " + dir + " has " + std::to_string(files.size()) + " tables; only the first " +
+                     std::to_string(kMaxTables) + " are read");
+        files.resize(kMaxTables);
+    }
     s.tables.clear();
     s.order.clear();
     for (const auto& f : files) {
         std::string name;
-        Table table;
+        TextTable table;
         if (!ReadFile(f, name, table)) continue;
         if (!Known(name)) s.order.push_back(name);
         s.tables[name] = std::move(table);

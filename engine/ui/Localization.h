@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,6 +25,17 @@ public:
     static std::string Get(std::string_view key);          // text in the current language; the key itself when missing
     static bool Has(std::string_view key);
     static void Load(const std::string& i18nDir);          // assets/i18n
+
+    // Tables are optional content: an unusable one is skipped with a warning and the game
+    // shows the keys or another language. Their sizes are bounded by what menus can show.
+    static constexpr std::size_t kMaxTables = 16, kMaxTexts = 4096, kMaxTableBytes = 1u << 20;
+    struct Table {
+        std::string language;
+        std::vector<std::pair<std::string, std::string>> texts;
+    };
+    // One table file's text; a ContentError when it cannot be a table. A text of the wrong
+    // kind is left out with a warning naming its place.
+    static Table ParseTable(std::string_view text, const std::string& file);
     // Adds texts that content files carry with them (the car models' names) to a loaded
     // language's table; an existing key keeps its text. A later Load drops them again.
     static void AddTexts(const std::string& language, const std::vector<std::pair<std::string, std::string>>& texts);

@@ -1,9 +1,6 @@
 #include "engine/ui/UIAtlas.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-
+#include "engine/core/JsonIn.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/platform/AssetsDir.h"
@@ -11,7 +8,7 @@
 namespace brim {
 
 namespace {
-using json = nlohmann::json;
+using nlohmann::json;
 
 struct DefaultSlot {
     std::shared_ptr<UIAtlas> atlas;
@@ -22,19 +19,38 @@ DefaultSlot& Slot() {
     return slot;
 }
 
-bool ReadEntry(const json& j, UIAtlas::Entry& e) {
-    if (!j.is_object()) return false;
-    e.x = j.value("x", -1);
-    e.y = j.value("y", -1);
-    e.w = j.value("w", 0);
-    e.h = j.value("h", 0);
-    if (const auto b = j.find("border"); b != j.end() && b->is_array() && b->size() == 4) {
-        e.borderLeft = (*b)[0].get<int>();
-        e.borderRight = (*b)[1].get<int>();
-        e.borderTop = (*b)[2].get<int>();
-        e.borderBottom = (*b)[3].get<int>();
+constexpr int kMaxSide = 16384;
+
+UIAtlas::Entry ReadEntry(const JsonIn& j, int width, int height) {
+    UIAtlas::Entry e;
+    e.x = j.At("x").AsInt(0, kMaxSide);
+    e.y = j.At("y").AsInt(0, kMaxSide);
+    e.w = j.At("w").AsInt(1, kMaxSide);
+    e.h = j.At("h").AsInt(1, kMaxSide);
+    if (e.x + e.w > width || e.y + e.h > height)
+        j.Fail("lies outside the " + std::to_string(width) + "x" + std::to_string(height) + " picture");
+    if (j.Has("border")) {
+        const JsonIn border = j.At("border");
+        const std::vector<JsonIn> sides = border.Elements(4);
+        if (sides.size() != 4) border.Fail("expected four borders: left, right, top, bottom");
+        e.borderLeft = sides[0].AsInt(0, e.w);
+        e.borderRight = sides[1].AsInt(0, e.w);
+        e.borderTop = sides[2].AsInt(0, e.h);
+        e.borderBottom = sides[3].AsInt(0, e.h);
     }
-    return true;
+    return e;
+}
+
+UIAtlas::Entries EntriesFrom(const JsonIn& j, int width, int height) {
+    UIAtlas::Entries entries;
+    for (const auto& [name, value] : j.At("sprites").Members(UIAtlas::kMaxSprites)) {
+        try {
+            entries.emplace(name, ReadEntry(value, width, height));
+        } catch (const ContentError& e) {
+            Log::Warning(std::string("UI atlas: ") + e.what() + "; the sprite is dropped");
+        }
+    }
+    return entries;
 }
 }  // namespace
 
@@ -55,32 +71,18 @@ std::shared_ptr<UIAtlas> UIAtlas::Load(const std::string& pngPath, const std::st
     // Atlas pictures are drawn 1:1 and side by side: no wrap, no mipmaps bleeding into neighbours.
     texture->repeat = false;
     texture->smooth = false;
-    std::ifstream in(jsonPath);
-    std::stringstream text;
-    text << in.rdbuf();
-    const json j = json::parse(text.str(), nullptr, false);
-    if (!in || j.is_discarded() || !j.is_object() || !j.contains("sprites") || !j["sprites"].is_object()) {
-        Log::Warning("UI atlas: " + jsonPath + " is missing or not an atlas description");
+    try {
+        const json doc = JsonIn::ReadFile(jsonPath);
+        return FromTexture(texture, EntriesFrom(JsonIn(doc, jsonPath), texture->width, texture->height));
+    } catch (const ContentError& e) {
+        Log::Warning(std::string("UI atlas: ") + e.what() + "; the menus are drawn without pictures");
         return nullptr;
     }
-    std::map<std::string, Entry, std::less<>> entries;
-    for (const auto& [name, value] : j["sprites"].items()) {
-        Entry e;
-        bool ok = false;
-        try {
-            ok = ReadEntry(value, e);
-        } catch (const json::exception&) {
-            ok = false;  // a field of the wrong type
-        }
-        ok = ok && e.x >= 0 && e.y >= 0 && e.w > 0 && e.h > 0 && e.x + e.w <= texture->width &&
-             e.y + e.h <= texture->height;
-        if (!ok) {
-            Log::Warning("UI atlas: sprite '" + name + "' is malformed or lies outside " + pngPath + "; dropped");
-            continue;
-        }
-        entries.emplace(name, e);
-    }
-    return FromTexture(std::move(texture), std::move(entries));
+}
+
+UIAtlas::Entries UIAtlas::ParseEntries(std::string_view text, const std::string& file, int width, int height) {
+    const json doc = JsonIn::Parse(text, file);
+    return EntriesFrom(JsonIn(doc, file), width, height);
 }
 
 const UIAtlas::Entry* UIAtlas::Find(std::string_view name) const {

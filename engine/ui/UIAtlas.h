@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,8 +19,15 @@ public:
         bool sliced() const { return borderLeft + borderRight + borderTop + borderBottom > 0; }
     };
 
-    // Null (with a warning) when either file is missing or broken; rects outside the picture are dropped.
+    using Entries = std::map<std::string, Entry, std::less<>>;
+    // The atlas is optional content: null (with a warning naming the file, the place and the
+    // reason) when either file is unusable; a malformed rect or one outside the picture is
+    // dropped with a warning.
     static std::shared_ptr<UIAtlas> Load(const std::string& pngPath, const std::string& jsonPath);
+    // The rects of an atlas description for a picture of `width` × `height`; a ContentError
+    // when the text is no description.
+    static Entries ParseEntries(std::string_view text, const std::string& file, int width, int height);
+    static constexpr std::size_t kMaxSprites = 4096;
     // From a picture and its rects made in memory.
     static std::shared_ptr<UIAtlas> FromTexture(std::shared_ptr<Texture> texture, std::map<std::string, Entry, std::less<>> entries);
     bool Has(std::string_view name) const { return entries_.find(name) != entries_.end(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,8 @@ struct CarModel {
     std::vector<std::pair<CarColor, Color>> colors;
     std::string carName, stunt;
     int infoHp = 0, infoHitRate = 0, money = 0;
+    // The model's own texts (its name, its trait) by language code: key and text.
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> texts;
     std::vector<ModelPiece> pieces;
     std::vector<ModelPiece> turretPieces;
     Vector3 turretMount, checkFront, ignition, exhaust;

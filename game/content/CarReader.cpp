@@ -1,6 +1,5 @@
 #include "game/content/CarReader.h"
 
-#include <cctype>
 #include <map>
 
 #include "engine/core/JsonIn.h"
@@ -31,16 +30,6 @@ const std::map<std::string, CarColor, std::less<>>& CarColors() {
         {"Black", CarColor::Black}, {"White", CarColor::White}, {"Green", CarColor::Green},
     };
     return m;
-}
-
-// A model name becomes a file name: nothing that could leave the cars folder.
-std::string ModelName(const JsonIn& j) {
-    std::string name = j.AsString();
-    if (name.empty() || name.size() > 64) j.Fail("expected a model name of 1 to 64 characters");
-    for (char c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'))
-            j.Fail("a model name has only letters, digits, '_' and '-', got '" + name + "'");
-    return name;
 }
 
 }  // namespace
@@ -110,6 +99,8 @@ CarModel CarReader::FromDocument(const JsonIn& j) {
     m.infoHp = info.Int("hp", m.maxHp, 0, 100000);
     m.infoHitRate = info.Int("hitRate", m.hitRate, 0, 100000);
     m.money = info.Int("money", 0, 0, 1000000000);
+    for (const auto& [code, table] : j.Object("texts").Members(16))
+        for (const auto& [key, text] : table.Members(64)) m.texts[code].emplace_back(key, text.AsString());
     const JsonIn model = j.Object("model");
     if (model.Has("pieces")) m.pieces = Pieces(model.At("pieces"));
     const JsonIn turret = model.Object("turret");
@@ -133,8 +124,8 @@ CarRoster CarReader::ParseRoster(std::string_view text, const std::string& file)
 
 CarRoster CarReader::RosterFrom(const JsonIn& j) {
     CarRoster roster;
-    for (const JsonIn& n : j.At("computer").Elements(256)) roster.computer.push_back(ModelName(n));
-    for (const JsonIn& n : j.At("store").Elements(256)) roster.store.push_back(ModelName(n));
+    for (const JsonIn& n : j.At("computer").Elements(256)) roster.computer.push_back(n.AsFileName("model name"));
+    for (const JsonIn& n : j.At("store").Elements(256)) roster.store.push_back(n.AsFileName("model name"));
     if (roster.computer.empty()) j.At("computer").Fail("the computer needs at least one car to drive");
     if (roster.store.empty()) j.At("store").Fail("the store needs at least one car, the player's first");
     return roster;

@@ -1,15 +1,11 @@
 #include "game/scene/CombatAssembly.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -33,6 +29,7 @@
 #include "game/combat/Rocket.h"
 #include "game/combat/Weapon.h"
 #include "game/combat/WeaponsAndItemsDepot.h"
+#include "game/content/MunitionReader.h"
 #include "game/match/GameObjectPool.h"
 #include "game/match/GamePool.h"
 #include "game/scene/VehicleAssembly.h"
@@ -40,25 +37,8 @@
 namespace brim {
 
 namespace {
-using nlohmann::json;
-
-Color Rgb(const json& j, const Color& fallback) {
-    const Vector3 v = assetfile::Vec3(j, {fallback.r, fallback.g, fallback.b});
-    return {v.x, v.y, v.z, 1.0f};
-}
-
-
-const std::map<std::string, FlagType, std::less<>>& ItemFlags() {
-    static const std::map<std::string, FlagType, std::less<>> m = {
-        {"Heart", FlagType::Heart},           {"Pistol", FlagType::Pistol}, {"Shotgun", FlagType::Shotgun},
-        {"MachineGun", FlagType::MachineGun}, {"RPG", FlagType::RPG},       {"TankGun", FlagType::TankGun},
-        {"Grenade", FlagType::Grenade},       {"AK47", FlagType::AK47},
-    };
-    return m;
-}
-
 // The model under its own child, so blinking and bobbing move only the looks.
-GameObject& AddModel(Scene& scene, GameObject& parent, const std::vector<CombatAssembly::Piece>& pieces) {
+GameObject& AddModel(Scene& scene, GameObject& parent, const std::vector<ModelPiece>& pieces) {
     GameObject& model = scene.CreateObject("Model", &parent);
     int i = 0;
     for (const auto& p : pieces) {
@@ -161,7 +141,7 @@ Clips LoadClips(const std::string& root) {
             AudioClip::Load(dir + "Blast.wav")};
 }
 
-GameObject& BuildWeaponFrom(Scene& scene, const CombatAssembly::WeaponData& w, GameObject* parent, const Clips& clips,
+GameObject& BuildWeaponFrom(Scene& scene, const WeaponData& w, GameObject* parent, const Clips& clips,
                             const std::string& assetsRoot, GameObject* grenadeTemplate) {
     const std::string name = CombatAssembly::WeaponFileName(w.weaponType) + "Weapon";
     GameObject& root = parent ? scene.CreateObject(name, parent) : scene.CreateTemplate(name);
@@ -217,7 +197,7 @@ GameObject& BuildBlast(Scene& scene, float radius) {
 
 // A pooled straight-flying projectile: its trigger, its body and its settings.
 template <class P>
-P& FlyingProjectile(Scene& scene, const char* name, float radius, float mass, const CombatAssembly::ProjectileData& d,
+P& FlyingProjectile(Scene& scene, const char* name, float radius, float mass, const ProjectileData& d,
                     const Clips& clips) {
     GameObject& root = scene.CreateTemplate(name);
     root.SetTag(name);
@@ -231,15 +211,15 @@ P& FlyingProjectile(Scene& scene, const char* name, float radius, float mass, co
     return p;
 }
 
-GameObject& BuildBullet(Scene& scene, const CombatAssembly::ProjectileData& d, const Clips& clips) {
+GameObject& BuildBullet(Scene& scene, const ProjectileData& d, const Clips& clips) {
     GameObject& root = FlyingProjectile<Bullet>(scene, "Bullet", 0.15f, 0.05f, d, clips).gameObject();
     AddModel(scene, root,
-             {{CombatAssembly::Piece::Shape::Box, {}, {0.08f, 0.08f, 0.7f}, {}, {1.0f, 0.85f, 0.4f, 1}, true, {}}});
+             {{ModelPiece::Shape::Box, {}, {0.08f, 0.08f, 0.7f}, {}, {1.0f, 0.85f, 0.4f, 1}, true, {}}});
     return root;
 }
 
-GameObject& BuildRocket(Scene& scene, const CombatAssembly::ProjectileData& d, const Clips& clips, GameObject& blast) {
-    using Shape = CombatAssembly::Piece::Shape;
+GameObject& BuildRocket(Scene& scene, const ProjectileData& d, const Clips& clips, GameObject& blast) {
+    using Shape = ModelPiece::Shape;
     auto& rocket = FlyingProjectile<Rocket>(scene, "Rocket", 0.3f, 1.0f, d, clips);
     rocket.crashSound = clips.blast;
     rocket.areaDamage = &blast;
@@ -250,7 +230,7 @@ GameObject& BuildRocket(Scene& scene, const CombatAssembly::ProjectileData& d, c
     return root;
 }
 
-GameObject& BuildGrenade(Scene& scene, const CombatAssembly::ProjectileData& d, const Clips& clips, GameObject& blast) {
+GameObject& BuildGrenade(Scene& scene, const ProjectileData& d, const Clips& clips, GameObject& blast) {
     GameObject& root = scene.CreateTemplate("Grenade");
     root.SetTag("Grenade");
     root.layer = CombatAssembly::ProjectileLayer;
@@ -289,7 +269,7 @@ GameObject& BuildGrenade(Scene& scene, const CombatAssembly::ProjectileData& d, 
     return root;
 }
 
-GameObject& BuildItem(Scene& scene, const CombatAssembly::ItemData& d, const Clips& clips, GameObject& breakEffect) {
+GameObject& BuildItem(Scene& scene, const ItemData& d, const Clips& clips, GameObject& breakEffect) {
     GameObject& root = scene.CreateTemplate(d.name);
     root.SetTag("Item");
     root.layer = CombatAssembly::ItemLayer;
@@ -329,7 +309,7 @@ Ref<GameObject>* DepotSlot(WeaponsAndItemsDepot& depot, WeaponType type) {
     return nullptr;
 }
 
-Ref<GameObject>* ItemSlot(WeaponsAndItemsDepot& depot, const CombatAssembly::ItemData& d) {
+Ref<GameObject>* ItemSlot(WeaponsAndItemsDepot& depot, const ItemData& d) {
     if (d.gameItemType == GameItemType::Heart) return &depot.heartItem;
     switch (d.weaponType) {
         case WeaponType::Shotgun: return &depot.shotgunItem;
@@ -357,97 +337,12 @@ std::string CombatAssembly::WeaponFileName(WeaponType type) {
     return "None";
 }
 
-std::optional<CombatAssembly::WeaponData> CombatAssembly::ParseWeapon(std::string_view text) {
-    const json j = json::parse(text, nullptr, false);
-    if (!j.is_object()) return std::nullopt;
-    try {
-        WeaponData w;
-        auto type = assetfile::WeaponTypeNames().find(j.value("weaponType", std::string()));
-        if (type == assetfile::WeaponTypeNames().end() || type->second == WeaponType::None) return std::nullopt;
-        w.weaponType = type->second;
-        w.damage = j.value("damage", w.damage);
-        w.shotInterval = j.value("shotInterval", w.shotInterval);
-        w.ammunitionQuantityPerBandolier = j.value("ammunitionQuantityPerBandolier", w.ammunitionQuantityPerBandolier);
-        w.maxBandolier = j.value("maxBandolier", w.maxBandolier);
-        w.reloadingTime = j.value("reloadingTime", w.reloadingTime);
-        w.accuracy = j.value("accuracy", w.accuracy);
-        w.range = j.value("range", w.range);
-        w.bulletSpeed = j.value("bulletSpeed", w.bulletSpeed);
-        w.fireClip = j.value("fireClip", std::string());
-        w.flashColor = Rgb(j.value("flashColor", json()), w.flashColor);
-        const json model = j.value("model", json::object());
-        w.pieces = ModelPiece::ParseList(model.value("pieces", json()));
-        w.muzzle = assetfile::Vec3(model.value("muzzle", json()), w.muzzle);
-        if (w.ammunitionQuantityPerBandolier < 1 || w.shotInterval < 0.0f || w.range <= 0) return std::nullopt;
-        return w;
-    } catch (const json::exception&) {
-        return std::nullopt;
-    }
+WeaponData CombatAssembly::LoadWeapon(WeaponType type, const std::string& assetsRoot) {
+    return MunitionReader::ReadWeapon(assetsRoot + "/weapons/" + WeaponFileName(type) + ".json", type);
 }
 
-std::optional<CombatAssembly::WeaponData> CombatAssembly::LoadWeapon(WeaponType type, const std::string& assetsRoot) {
-    const std::string path = assetsRoot + "/weapons/" + WeaponFileName(type) + ".json";
-    auto w = ParseWeapon(assetfile::ReadText(path));
-    if (!w || w->weaponType != type) {
-        Log::Warning("weapon file " + path + " is missing or malformed");
-        return std::nullopt;
-    }
-    return w;
-}
-
-std::optional<CombatAssembly::ItemData> CombatAssembly::ParseItem(std::string_view text) {
-    const json j = json::parse(text, nullptr, false);
-    if (!j.is_object()) return std::nullopt;
-    try {
-        ItemData d;
-        d.name = j.value("name", std::string("Item"));
-        const std::string kind = j.value("gameItemType", std::string());
-        if (kind != "Heart" && kind != "Weapon") return std::nullopt;
-        d.gameItemType = kind == "Heart" ? GameItemType::Heart : GameItemType::Weapon;
-        if (auto t = assetfile::WeaponTypeNames().find(j.value("weaponType", std::string("None"))); t != assetfile::WeaponTypeNames().end())
-            d.weaponType = t->second;
-        if (d.gameItemType == GameItemType::Weapon && d.weaponType == WeaponType::None) return std::nullopt;
-        auto flag = ItemFlags().find(j.value("flagType", std::string()));
-        if (flag == ItemFlags().end()) return std::nullopt;
-        d.flagType = flag->second;
-        const std::string effect = j.value("effect", std::string("RotateAndFloat"));
-        d.effect = effect == "Rotate" ? 0 : effect == "Float" ? 1 : 2;
-        d.rotation = assetfile::Vec3(j.value("rotation", json()), d.rotation);
-        d.rotateSpeed = j.value("rotateSpeed", d.rotateSpeed);
-        d.floatDuration = j.value("floatDuration", d.floatDuration);
-        d.triggerRadius = j.value("triggerRadius", d.triggerRadius);
-        d.pieces = ModelPiece::ParseList(j.value("model", json::object()).value("pieces", json()));
-        return d;
-    } catch (const json::exception&) {
-        return std::nullopt;
-    }
-}
-
-std::optional<CombatAssembly::Projectiles> CombatAssembly::ParseProjectiles(std::string_view text) {
-    const json j = json::parse(text, nullptr, false);
-    if (!j.is_object()) return std::nullopt;
-    try {
-        Projectiles p;
-        auto read = [&j](const char* key, ProjectileData& d) {
-            const json o = j.value(key, json::object());
-            d.moveSpeed = o.value("moveSpeed", d.moveSpeed);
-            d.duration = o.value("duration", d.duration);
-        };
-        read("bullet", p.bullet);
-        read("rocket", p.rocket);
-        read("grenade", p.grenade);
-        p.blastRadius = j.value("blast", json::object()).value("radius", p.blastRadius);
-        return p;
-    } catch (const json::exception&) {
-        return std::nullopt;
-    }
-}
-
-CombatAssembly::Projectiles CombatAssembly::LoadProjectiles(const std::string& assetsRoot) {
-    const std::string path = assetsRoot + "/weapons/projectiles.json";
-    if (auto p = ParseProjectiles(assetfile::ReadText(path))) return *p;
-    Log::Warning("projectile file " + path + " is missing or malformed; using the defaults");
-    return {};
+Projectiles CombatAssembly::LoadProjectiles(const std::string& assetsRoot) {
+    return MunitionReader::ReadProjectiles(assetsRoot + "/weapons/projectiles.json");
 }
 
 float CombatAssembly::ProjectileSpeed(const Projectiles& p, WeaponType type) {
@@ -471,10 +366,7 @@ void CombatAssembly::SetUpLayers(PhysicsWorld& physics) {
 
 GameObject& CombatAssembly::BuildWeapon(Scene& scene, WeaponType type, GameObject* parent,
                                         const std::string& assetsRoot) {
-    WeaponData data;
-    data.weaponType = type;
-    if (auto loaded = LoadWeapon(type, assetsRoot)) data = *loaded;
-    return BuildWeaponFrom(scene, data, parent, LoadClips(assetsRoot), assetsRoot,
+    return BuildWeaponFrom(scene, LoadWeapon(type, assetsRoot), parent, LoadClips(assetsRoot), assetsRoot,
                            type == WeaponType::Grenade ? GrenadeOfDepot(scene) : nullptr);
 }
 
@@ -518,9 +410,7 @@ WeaponsAndItemsDepot& CombatAssembly::Build(Scene& scene, const std::string& ass
 
     for (WeaponType type : {WeaponType::Pistol, WeaponType::Shotgun, WeaponType::MachineGun, WeaponType::RPG,
                             WeaponType::Grenade, WeaponType::AK47}) {
-        auto data = LoadWeapon(type, assetsRoot);
-        if (!data) continue;
-        *DepotSlot(depot, type) = &BuildWeaponFrom(scene, *data, nullptr, clips, assetsRoot, &grenade);
+        *DepotSlot(depot, type) = &BuildWeaponFrom(scene, LoadWeapon(type, assetsRoot), nullptr, clips, assetsRoot, &grenade);
     }
 
     // Name, kind, colour, lifetime, speed, size; trail rate or burst count; cone angle,
@@ -563,13 +453,8 @@ WeaponsAndItemsDepot& CombatAssembly::Build(Scene& scene, const std::string& ass
     breakBurst.type = ParticleType::ItemBeHitParticle;
     GameObject& itemBurst = BuildEffect(scene, breakBurst);
     for (const std::string& file : ItemFileNames()) {
-        const std::string path = assetsRoot + "/items/" + file + ".json";
-        auto data = ParseItem(assetfile::ReadText(path));
-        if (!data) {
-            Log::Warning("pickup file " + path + " is missing or malformed");
-            continue;
-        }
-        if (Ref<GameObject>* slot = ItemSlot(depot, *data)) *slot = &BuildItem(scene, *data, clips, itemBurst);
+        const ItemData data = MunitionReader::ReadItem(assetsRoot + "/items/" + file + ".json");
+        if (Ref<GameObject>* slot = ItemSlot(depot, data)) *slot = &BuildItem(scene, data, clips, itemBurst);
     }
     return depot;
 }

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/Math.h"
 #include "engine/render/Color.h"
 #include "game/match/WeaponType.h"
@@ -27,8 +25,6 @@ struct ModelPiece {
     bool glow = false;     // self-illuminated
     std::string material;  // a car's "paint" or one of its fixed looks
 
-    // The pieces of a JSON array; entries that are not objects are skipped.
-    static std::vector<ModelPiece> ParseList(const nlohmann::json& list);
     std::shared_ptr<Mesh> BuildMesh(int segments) const;
 };
 
@@ -36,8 +32,6 @@ struct ModelPiece {
 namespace assetfile {
 // The whole file, or empty when it cannot be read.
 std::string ReadText(const std::string& path);
-// Three numbers, else `fallback`.
-Vector3 Vec3(const nlohmann::json& j, const Vector3& fallback = {});
 // The weapon kinds by the names the data files use ("Pistol" ... "AK47", "None").
 const std::map<std::string, WeaponType, std::less<>>& WeaponTypeNames();
 }  // namespace assetfile

@@ -4,8 +4,6 @@
 #include <string>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -20,11 +18,11 @@
 #include "engine/ui/TweenRotation.h"
 #include "engine/ui/TweenScale.h"
 #include "engine/ui/UIRoot.h"
+#include "game/content/CarReader.h"
 #include "game/match/GameManager.h"
 #include "game/menus/CarsStoreMenu.h"
 #include "game/menus/GameMainMenu.h"
 #include "game/menus/LDrag.h"
-#include "game/scene/ModelPiece.h"
 #include "game/scene/UiKit.h"
 #include "game/scene/VehicleAssembly.h"
 #include "game/spawning/PlayerCreater.h"
@@ -37,7 +35,6 @@ namespace brim {
 namespace {
 
 using namespace uikit;
-using json = nlohmann::json;
 
 // Far off the island and above the sea, where nothing of the match is near.
 const Vector3 kStagePosition{-6000.0f, 400.0f, -6000.0f};
@@ -108,19 +105,16 @@ GameObject& DisplayCar(Scene& scene, GameObject& row, const GameObject& carTempl
     return model;
 }
 
-// The car files' own names and trait texts, for the languages the game has.
+// The car files' own names and trait texts, for the languages the game has. The files
+// were read whole when their templates were built, so a read here cannot fail differently.
 void AddCarTexts(const std::vector<GameObject*>& templates) {
     const std::string dir = VehicleAssembly::DefaultAssetsRoot() + "/cars/";
     std::vector<std::pair<std::string, std::string>> en, zh;
     for (const GameObject* t : templates) {
-        const json j = json::parse(assetfile::ReadText(dir + t->name + ".json"), nullptr, false);
-        if (!j.is_object() || !j.contains("texts") || !j["texts"].is_object()) continue;
-        const json& texts = j["texts"];
-        for (auto [code, out] : {std::pair{"en", &en}, std::pair{"zh", &zh}}) {
-            if (!texts.contains(code) || !texts[code].is_object()) continue;
-            for (const auto& [key, text] : texts[code].items())
-                if (text.is_string()) out->emplace_back(key, text.get<std::string>());
-        }
+        const CarModel model = CarReader::Read(dir + t->name + ".json");
+        for (auto [code, out] : {std::pair{"en", &en}, std::pair{"zh", &zh}})
+            if (auto texts = model.texts.find(code); texts != model.texts.end())
+                out->insert(out->end(), texts->second.begin(), texts->second.end());
     }
     Localization::AddTexts(Localization::kEnglish, en);
     Localization::AddTexts(Localization::kChinese, zh);

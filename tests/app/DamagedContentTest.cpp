@@ -90,7 +90,56 @@ TEST(DamagedContent, EachFileNamesItselfAndTheGameStopsOrGoesOn) {
          3, {"Taxi.json: /mass: expected a number, got text"}},
         {"car without axles", "cars", [](const fs::path& d) { Write(d / "Taxi.json", R"({"mass": 1200, "parts": [{}]})"); },
          3, {"Taxi.json: /: 'axles' is missing"}},
-        {"a language table garbled", "i18n", [](const fs::path& d) { Write(d / "en.json", "{\"Start\": "); }, 0, {"en.json"}},
+        {"car texts of the wrong kind", "cars",
+         [](const fs::path& d) {
+             std::string text = testkit::ReadFile(d / "Taxi.json");
+             const auto at = text.find("\"Car_Taxi\": \"Taxi\"");
+             text.replace(at, std::string("\"Car_Taxi\": \"Taxi\"").size(), "\"Car_Taxi\": 7");
+             Write(d / "Taxi.json", text);
+         },
+         3, {"Taxi.json: /texts/en/Car_Taxi: expected text, got a whole number"}},
+        {"a weapon garbled", "weapons", [](const fs::path& d) { Write(d / "Pistol.json", "{\"weaponType\" \"Pistol\"}"); },
+         3, {"Pistol.json:1:22: syntax error"}},
+        {"a weapon missing", "weapons", [](const fs::path& d) { fs::remove(d / "TankGun.json"); }, 3,
+         {"TankGun.json: cannot be opened"}},
+        {"a weapon of another kind", "weapons",
+         [](const fs::path& d) { Write(d / "RPG.json", R"({"weaponType": "Pistol"})"); }, 3,
+         {"RPG.json: /weaponType: this file is the RPG's, but names another weapon"}},
+        {"a weapon firing a clip outside its folder", "weapons",
+         [](const fs::path& d) { Write(d / "Pistol.json", R"({"weaponType": "Pistol", "fireClip": "../cars/Taxi.json"})"); },
+         3, {"Pistol.json: /fireClip: a sound file name has only"}},
+        {"a weapon model of a million pieces", "weapons",
+         [](const fs::path& d) {
+             std::string pieces = "[{}";
+             for (int i = 1; i < 1000000; ++i) pieces += ",{}";
+             Write(d / "Shotgun.json", R"({"weaponType": "Shotgun", "model": {"pieces": )" + pieces + "]}}");
+         },
+         3, {"Shotgun.json: /model/pieces: 1000000 entries, more than the 4000 the game uses"}},
+        {"projectiles truncated", "weapons",
+         [](const fs::path& d) { Write(d / "projectiles.json", Head(d / "projectiles.json", 40)); }, 3,
+         {"projectiles.json:", "syntax error"}},
+        {"projectiles that never fly", "weapons",
+         [](const fs::path& d) { Write(d / "projectiles.json", R"({"bullet": {"moveSpeed": 0}})"); }, 3,
+         {"projectiles.json: /bullet/moveSpeed: expected a whole number from 1 to 10000, got 0"}},
+        {"a pickup of the wrong kind", "items",
+         [](const fs::path& d) { Write(d / "heart.json", R"({"gameItemType": ["Heart"], "flagType": "Heart"})"); }, 3,
+         {"heart.json: /gameItemType: expected text, got an array"}},
+        {"a pickup missing", "items", [](const fs::path& d) { fs::remove(d / "rpg.json"); }, 3, {"rpg.json: cannot be opened"}},
+        {"a language table garbled", "i18n", [](const fs::path& d) { Write(d / "en.json", "{\"Start\": "); }, 0,
+         {"en.json:1:11: ", "the table is skipped"}},
+        {"a language table of the wrong kinds", "i18n",
+         [](const fs::path& d) { Write(d / "en.json", R"({"language": "English", "texts": ["Start"]})"); }, 0,
+         {"en.json: /texts: expected an object, got an array"}},
+        {"a text of the wrong kind", "i18n",
+         [](const fs::path& d) { Write(d / "en.json", R"({"language": "English", "texts": {"Start": 1, "Back": "Back"}})"); },
+         0, {"en.json: /texts/Start: expected text, got a whole number; skipped"}},
+        {"the picture atlas garbled", "ui", [](const fs::path& d) { Write(d / "atlas.json", "{\"sprites\": {\"A\": {\"x\": 0,"); },
+         0, {"atlas.json:1:", "the menus are drawn without pictures"}},
+        {"a picture outside the atlas", "ui",
+         [](const fs::path& d) {
+             Write(d / "atlas.json", R"({"sprites": {"Far": {"x": 100000, "y": 0, "w": 4, "h": 4}}})");
+         },
+         0, {"atlas.json: /sprites/Far/x: expected a whole number from 0 to 16384, got 100000; the sprite is dropped"}},
         {"a sound missing", "sounds", [](const fs::path& d) { fs::remove(d / "Crash.wav"); }, 0, {"Crash.wav"}},
     };
     for (const Damage& c : cases) {
