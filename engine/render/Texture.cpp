@@ -5,8 +5,30 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 namespace brim {
+
+namespace {
+
+// stb_image grows its buffer for a PNG's image data to each chunk's stated length before it
+// reads the chunk, so a hundred bytes that claim a 2 GB chunk make it allocate 2 GB (and
+// abort where memory cannot grow). A PNG whose chunks do not fit in its own bytes is refused
+// before stb sees it; other formats are sized from their width and height, checked below.
+bool PngChunksFit(std::string_view bytes) {
+    constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+    if (bytes.substr(0, kSignature.size()) != kSignature) return true;
+    for (std::size_t at = kSignature.size(); bytes.size() - at >= 8;) {
+        std::uint64_t length = 0;
+        for (std::size_t i = 0; i < 4; ++i) length = length << 8 | static_cast<unsigned char>(bytes[at + i]);
+        if (length + 12 > bytes.size() - at) return false;  // length, type, data and check sum
+        if (bytes.substr(at + 4, 4) == "IEND") break;
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
+}  // namespace
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {
     int w = 0, h = 0, channels = 0;
@@ -18,7 +40,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
 }
 
 std::shared_ptr<Texture> Texture::Decode(std::string_view bytes, int maxSide) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX) || !PngChunksFit(bytes)) return nullptr;
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
     // Sized before decoding, so a hostile header cannot make it allocate gigabytes.

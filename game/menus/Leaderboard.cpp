@@ -15,6 +15,8 @@ namespace brim {
 
 namespace {
 
+constexpr std::size_t kMaxFieldBytes = 32;
+
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> pieces;
     std::size_t start = 0;
@@ -97,13 +99,15 @@ void Leaderboard::InstantiatePlayerInfos(const std::string& playerInfoss) {
     GameObject* point = instantiatePoint.get();
     GameObject* rowTemplate = leaderboardPlayerInfo_Template.get();
     const std::string myId = PlayerInformation::GetPlayerNetworkID();
-    std::vector<std::string> pieces = Split(playerInfoss, '/');
-    pieces.pop_back();  // the text after the last "/"
-    int shown = 0;
-    for (const std::string& piece : pieces) {
-        const std::vector<std::string> fields = Split(piece, '|');
-        // A row without rank, id and total cannot be shown; it takes no place in the list.
-        if (fields.size() < 3) continue;
+    int shown = 0, rows = 0;
+    // Each row ends with "/"; the text after the last one is no row.
+    for (std::size_t start = 0, end; rows < kMaxRows && (end = playerInfoss.find('/', start)) != std::string::npos;
+         start = end + 1) {
+        const std::vector<std::string> fields = Split(playerInfoss.substr(start, end - start), '|');
+        // A row without rank, id and total (numbers of a few digits) cannot be shown; it
+        // takes no place in the list.
+        if (fields.size() < 3 || fields[0].size() > kMaxFieldBytes || fields[2].size() > kMaxFieldBytes) continue;
+        ++rows;
         const bool isMine = !myId.empty() && fields[1] == myId;
         if (isMine) playerNum = fields[0];
         if (!point || !rowTemplate) continue;

@@ -18,6 +18,8 @@ class Leaderboard : public Behaviour<Leaderboard> {
 public:
     static constexpr float kRowStep = 74.5f;
     static constexpr double kUpdateWait = 10.0;
+    // The server's hundred and the player's own row; an answer's further rows are not read.
+    static constexpr int kMaxRows = 101;
     static constexpr const char* kConnecting = "Connecting...";
     static constexpr const char* kConnectionFails = "Connection fails，Please retry";
 

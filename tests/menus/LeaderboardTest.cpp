@@ -291,5 +291,18 @@ TEST_F(OddAnswersTest, ShortRowsAreLeftOutAndRanksFromFourAreText) {
     EXPECT_EQ(Shown(*mine), "5");
 }
 
+// A broken or hostile server cannot fill the screen with rows or a row with digits.
+TEST_F(OddAnswersTest, NoMoreRowsThanTheListHoldsAndNoOversizedFieldsAreShown) {
+    GiveDeviceId("me");
+    std::string answer = "1|" + std::string(33, '9') + "|" + std::string(40, '7') + "/" + std::string(33, '1') + "|x|5/";
+    for (int rank = 1; rank <= 5000; ++rank) answer += std::to_string(rank) + "|p" + std::to_string(rank) + "|9/";
+    odd.Answer(answer);
+    OpenAndWait();
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(Leaderboard::kMaxRows));
+    EXPECT_EQ(rows.front()->count_UILabel->text, "9") << "the oversized rows take no place";
+    EXPECT_EQ(Shown(*rows.back()), std::to_string(Leaderboard::kMaxRows));
+}
+
 }  // namespace
 }  // namespace brim::testkit
