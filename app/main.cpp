@@ -183,7 +183,10 @@ int main(int argc, char** argv) {
     // from then on still ends the run cleanly.
     std::unique_ptr<brim::Display> screen;
     // The summary line tells how the first match ended, even when more were played after it.
+    // It follows the ended match until the next one is set up: the win screen pays its bonus
+    // after the match has ended.
     std::optional<brim::MatchSummary> firstMatch;
+    bool firstMatchClosed = false;
     long framesSoFar = 0;
     // What ends a run once its frames are over; in the browser the page's loop calls it.
     auto finish = [&](const brim::LoopResult& result) {
@@ -250,8 +253,10 @@ int main(int argc, char** argv) {
         loop.maxSeconds = options.seconds;
         loop.paced = !options.speedMax && !options.screenshot;
         loop.keepRunning = [&] {
-            if (!firstMatch)
+            if (!firstMatchClosed) {
                 if (brim::MatchSummary now = brim::MatchSummary::Of(scene); now.result != "unfinished") firstMatch = now;
+                else firstMatchClosed = firstMatch.has_value();
+            }
             ++framesSoFar;
             const bool more = stopRequested == 0 && !(autopilot && autopilot->finished()) && screen->NextFrame();
             if (more && screen->platform().input().GetKeyDown(brim::Key::F12)) SaveScreenshot(*screen, options.dataDir);
