@@ -29,6 +29,9 @@ struct CarModel {
     FlagType flagType = FlagType::UnknownPoint;
     int maxHp = 1;
     int hitRate = 0;
+    // What the model carries as the player's car; computer cars always start on the pistol.
+    WeaponType defaultWeapon = WeaponType::Pistol;
+    WeaponType disposableWeapon = WeaponType::None;
     float maxX = 5, minX = -5, maxZ = 10, minZ = -10;
     std::vector<WeaponMount> builtInWeapons;
     std::vector<std::pair<CarColor, Color>> colors;

@@ -77,6 +77,16 @@ CarModel CarReader::FromDocument(const JsonIn& j) {
     if (auto it = FlagTypes().find(car.String("flagType")); it != FlagTypes().end()) m.flagType = it->second;
     m.maxHp = car.Int("maxHp", m.maxHp, 1, 100000);
     m.hitRate = car.Int("hitRate", m.hitRate, 0, 100000);
+    // Only weapons the depot can make again: a spent weapon is replaced by the default.
+    auto mountable = [&](const char* key, WeaponType fallback, bool noneAllowed) {
+        auto it = assetfile::WeaponTypeNames().find(car.String(key));
+        if (it == assetfile::WeaponTypeNames().end() || it->second == WeaponType::TankGun ||
+            (it->second == WeaponType::None && !noneAllowed))
+            return fallback;
+        return it->second;
+    };
+    m.defaultWeapon = mountable("defaultWeapon", m.defaultWeapon, false);
+    m.disposableWeapon = mountable("disposableWeapon", m.disposableWeapon, true);
     const JsonIn tilt = car.Object("tilt");
     m.maxX = tilt.Real("maxX", m.maxX, -90, 90);
     m.minX = tilt.Real("minX", m.minX, -90, 90);

@@ -248,6 +248,8 @@ GameObject& VehicleAssembly::BuildTemplate(Scene& scene, const CarModel& m, cons
     car.flagType = m.flagType;
     car.maxHp = m.maxHp;
     car.hitRate = m.hitRate;
+    car.defaultWeapon = m.defaultWeapon;
+    car.disposableWeapon = m.disposableWeapon;
     car.simpleCarController = &controller;
     car.fireControlSystem = &mainGunner;
     for (FireControlSystem* gunner : builtInGunners) car.fireControlSystem_BYOWeapons.emplace_back(gunner);

@@ -18,11 +18,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/combat/FireControlSystem.h"
+#include "game/combat/Weapon.h"
 #include "game/content/CarReader.h"
 #include "game/hud/GameCamera.h"
 #include "game/hud/HpUI.h"
 #include "engine/render/Camera.h"
 #include "game/match/GameManager.h"
+#include "game/scene/CombatAssembly.h"
 #include "game/scene/VehicleAssembly.h"
 #include "game/vehicles/Car.h"
 #include "game/vehicles/CarChangeColor.h"
@@ -96,6 +99,35 @@ TEST(CarContent, EveryModelHasItsOwnLookFromAbove) {
             ASSERT_EQ(m.builtInWeapons.size(), 1u) << name;
             EXPECT_EQ(m.builtInWeapons[0].weapon, WeaponType::TankGun);
         }
+    }
+}
+
+// What the player's car carries comes from its model; only weapons the depot can make
+// again are kept, since a spent weapon is replaced by the default one.
+TEST(CarContent, PlayerWeaponsAreReadAndOnlyMountableOnesKept) {
+    std::ifstream in(VehicleAssembly::DefaultAssetsRoot() + "/cars/OldCar.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::json base = nlohmann::json::parse(text.str());
+    struct Case {
+        const char* defaultWeapon;  // nullptr: the key is left out
+        const char* disposableWeapon;
+        WeaponType wantDefault, wantDisposable;
+    };
+    for (const Case c : {Case{"MachineGun", "RPG", WeaponType::MachineGun, WeaponType::RPG},
+                         Case{nullptr, nullptr, WeaponType::Pistol, WeaponType::None},
+                         Case{"TankGun", "TankGun", WeaponType::Pistol, WeaponType::None},
+                         Case{"None", "None", WeaponType::Pistol, WeaponType::None},
+                         Case{"Laser", "Shotgun", WeaponType::Pistol, WeaponType::Shotgun}}) {
+        SCOPED_TRACE(c.defaultWeapon ? c.defaultWeapon : "(none)");
+        nlohmann::json doc = base;
+        doc["car"].erase("defaultWeapon");
+        doc["car"].erase("disposableWeapon");
+        if (c.defaultWeapon) doc["car"]["defaultWeapon"] = c.defaultWeapon;
+        if (c.disposableWeapon) doc["car"]["disposableWeapon"] = c.disposableWeapon;
+        const CarModel m = CarReader::Parse(doc.dump(), "OldCar.json");
+        EXPECT_EQ(m.defaultWeapon, c.wantDefault);
+        EXPECT_EQ(m.disposableWeapon, c.wantDisposable);
     }
 }
 
@@ -180,6 +212,30 @@ TEST_F(CarModelDriveTest, EveryModelDrivesUprightAndShowsItsHearts) {
         EXPECT_LT(std::fabs(obj.transform().position().x), 3.0f) << t->name << " runs straight";
         car.ForceDestroyObj();
         scene.Tick(0.02);
+    }
+}
+
+// A store car as the player's starts on its model's weapons (the extra one first); the
+// same model driven by the computer starts on the pistol.
+TEST_F(CarModelDriveTest, ThePlayersCarStartsOnItsModelsWeaponsAComputerCarOnThePistol) {
+    CombatAssembly::Build(scene);
+    const auto roster = Roster();
+    ASSERT_EQ(templates.store.size(), roster["store"].size());
+    for (std::size_t i = 0; i < templates.store.size(); ++i) {
+        const CarModel m = Model(roster["store"][i]);
+        SCOPED_TRACE(m.name);
+        for (bool isAI : {false, true}) {
+            GameObject& obj = scene.Instantiate(*templates.store[i], {0, 1, 0}, Quaternion::identity());
+            Car& car = *obj.GetComponent<Car>();
+            car.Initialize(isAI, 100.0f);
+            auto* gunner = dynamic_cast<FireControlSystem*>(car.fireControlSystem.get());
+            ASSERT_TRUE(gunner && gunner->weapon);
+            const WeaponType first = m.disposableWeapon != WeaponType::None ? m.disposableWeapon : m.defaultWeapon;
+            EXPECT_EQ(gunner->weapon->weaponType, isAI ? WeaponType::Pistol : first) << (isAI ? "computer" : "player");
+            EXPECT_EQ(gunner->defaultWeapon, isAI ? WeaponType::Pistol : m.defaultWeapon);
+            car.ForceDestroyObj();
+            scene.Tick(0.02);
+        }
     }
 }
 

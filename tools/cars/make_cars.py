@@ -47,7 +47,7 @@ M = {
 # name: maxHp, hitRate (%), top speed (m/s), motor torque per driven wheel (N·m).
 # Every top speed is above 58 m/s so that a turbo (triple torque) ends and comes back.
 SURVIVAL = {
-    "OldCar":       (5, 30, 60, 840),
+    "OldCar":       (10, 90, 60, 840),
     "Taxi":         (5, 40, 60, 980),
     "FamilyVan":    (5, 35, 60, 1330),
     "Forklift":     (4, 25, 60, 1540),
@@ -73,6 +73,13 @@ SURVIVAL = {
     "APC02":        (14, 60, 60, 5600),
     "Tank01":       (16, 65, 60, 5600),
     "Tank02":       (16, 70, 60, 6300),
+}
+
+# What each store car carries as the player's car: the default weapon (fitted at the start
+# and again whenever a weapon runs dry) and an extra first weapon. Computer cars always
+# start on the pistol, so these numbers are the player's alone, as are the hit rates above.
+PLAYER_ARMS = {
+    "OldCar": ("MachineGun", "None"),
 }
 
 COMPUTER = ["OldCar", "Taxi", "FamilyVan", "Forklift",                       # ordinary
@@ -257,6 +264,7 @@ def turret(style, L, W, H, bottom):
 def car(name):
     L, W, H, r, axles, mass, colours, style, price = M[name]
     hp, hit, top, torque = SURVIVAL[name]
+    default_weapon, disposable_weapon = PLAYER_ARMS.get(name, ("Pistol", "None"))
     susp = 0.3
     axleY = r + susp
     bottom = axleY - 0.05
@@ -289,6 +297,7 @@ def car(name):
                                        "asymptoteValue": 0.75, "stiffness": 1.0}},
         "controller": {"maxSpeed": top, "maxSteerAngle": 28 if L < 6 else 24, "downForce": round(mass * 30)},
         "car": {"flagType": name, "maxHp": hp, "hitRate": hit,
+                "defaultWeapon": default_weapon, "disposableWeapon": disposable_weapon,
                 "tilt": {"maxX": 5 if mass < 5000 else 3, "minX": -5 if mass < 5000 else -3,
                          "maxZ": 10 if mass < 5000 else 5, "minZ": -10 if mass < 5000 else -5},
                 "builtInWeapons": ([{"weapon": t["weapon"], "mount": t["mount"]}] if "weapon" in t else [])},
