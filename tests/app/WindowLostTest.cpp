@@ -1,10 +1,12 @@
-// The game in a real X window whose connection is taken away from outside: it stops
-// cleanly, saves, and prints its summary instead of dying inside Xlib.
+// The game in a real X window that is taken away from outside (its window destroyed, its
+// connection killed, the server gone): it stops cleanly, saves, and prints its summary
+// instead of dying inside Xlib.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -16,6 +18,11 @@
 #include "tests/support/GameRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/XvfbDisplay.h"
+
+// Last: Xlib's macros (None, True, Status, ...) must not reach the headers above.
+#ifdef BRIMHAUL_TEST_X11
+#include <X11/Xlib.h>
+#endif
 
 namespace brim {
 namespace {
@@ -33,27 +40,52 @@ bool WaitForWindow() {
     return false;
 }
 
+// Every window of the display destroyed by another X client, as a window manager or a
+// session ending would: the game's next request on it fails with BadWindow or BadDrawable.
+bool DestroyTheWindowsFromAnotherClient() {
+#ifdef BRIMHAUL_TEST_X11
+    FILE* ids = popen("xdotool search --onlyvisible --name . 2>/dev/null", "r");
+    if (!ids) return false;
+    Display* other = XOpenDisplay(nullptr);
+    int destroyed = 0;
+    for (unsigned long id; other && std::fscanf(ids, "%lu", &id) == 1; ++destroyed) XDestroyWindow(other, id);
+    pclose(ids);
+    if (!other) return false;
+    XSync(other, False);
+    XCloseDisplay(other);
+    return destroyed > 0;
+#else
+    return false;
+#endif
+}
+
 TEST(WindowLost, KilledWindowOrGoneServerEndsTheRunCleanlyWithItsSummary) {
     if (!testkit::XvfbDisplay::Available()) GTEST_SKIP() << "Xvfb and xdotool are not installed";
-    struct Case {
+    enum class How { KillTheClient, DestroyTheWindow, StopTheServer };
+    const struct {
         const char* name;
-        const char* how;  // what is done to the window system from outside
+        How how;
+    } cases[] = {
+        {"the game's X client killed (xdotool windowkill)", How::KillTheClient},
+        {"the window destroyed by another client", How::DestroyTheWindow},
+        {"the X server gone", How::StopTheServer},
     };
-    const Case cases[] = {
-        {"the window killed from outside", "xdotool search --onlyvisible --name . windowkill >/dev/null 2>&1"},
-        {"the X server gone", nullptr},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testkit::TempDir scratch("windowlost");
         const fs::path data = scratch.path() / "data";
-        auto xvfb = std::make_unique<testkit::XvfbDisplay>();
+        auto xvfb = std::make_unique<testkit::XvfbDisplay>("640x480x24", 1400, 100);
         ASSERT_TRUE(xvfb->started());
         const pid_t game = testkit::StartGame({{"--seed", "3", "--data-dir", data.string()}}, scratch.path());
         ASSERT_GT(game, 0);
         ASSERT_TRUE(WaitForWindow());
-        if (c.how) EXPECT_EQ(std::system(c.how), 0);
-        else xvfb.reset();
+        switch (c.how) {
+            case How::KillTheClient:
+                EXPECT_EQ(std::system("xdotool search --onlyvisible --name . windowkill >/dev/null 2>&1"), 0);
+                break;
+            case How::DestroyTheWindow: EXPECT_TRUE(DestroyTheWindowsFromAnotherClient()); break;
+            case How::StopTheServer: xvfb.reset(); break;
+        }
         const testkit::GameRun run = testkit::FinishGame(game, scratch.path());
         EXPECT_EQ(run.signal, 0) << run.err;
         EXPECT_EQ(run.exitCode, 0) << run.err;

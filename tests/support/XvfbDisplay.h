@@ -22,19 +22,13 @@ public:
     // Whether the tools a real-window test needs are installed.
     static bool Available() { return OnPath("Xvfb") && OnPath("xdotool"); }
 
-    explicit XvfbDisplay(const char* screen = "640x480x24") {
-        display_ = 90 + static_cast<int>(getpid() % 500);
-        const std::string name = ":" + std::to_string(display_);
-        server_ = fork();
-        if (server_ == 0) {
-            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
+    // On a free display of first … first + count − 1, tried from one the process id picks.
+    explicit XvfbDisplay(const char* screen = "640x480x24", int first = 90, int count = 500) {
+        for (int tried = 0; tried < count && !started_; ++tried) {
+            display_ = first + static_cast<int>((getpid() + tried) % count);
+            started_ = Start(screen);
         }
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display_);
-        for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        started_ = server_ > 0 && std::filesystem::exists(socket);
+        const std::string name = ":" + std::to_string(display_);
         savedDisplay_ = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
         savedDriver_ = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
         setenv("DISPLAY", name.c_str(), 1);
@@ -56,6 +50,34 @@ public:
     bool started() const { return started_; }
 
 private:
+    // Our own server on display_, or false: a display in use (its lock file or socket is there, or
+    // our server exits at once) is never taken for ours.
+    bool Start(const char* screen) {
+        const std::string name = ":" + std::to_string(display_);
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display_);
+        if (std::filesystem::exists("/tmp/.X" + std::to_string(display_) + "-lock") || std::filesystem::exists(socket))
+            return false;
+        server_ = fork();
+        if (server_ == 0) {
+            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        if (server_ < 0) return false;
+        for (int i = 0; i < 100; ++i) {
+            if (waitpid(server_, nullptr, WNOHANG) == server_) {
+                server_ = -1;
+                return false;
+            }
+            if (std::filesystem::exists(socket)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        kill(server_, SIGTERM);
+        waitpid(server_, nullptr, 0);
+        server_ = -1;
+        return false;
+    }
+
     pid_t server_ = -1;
     int display_ = 0;
     bool started_ = false;
