@@ -9,6 +9,7 @@
 #include "engine/ui/TweenScale.h"
 #include "engine/ui/UIRoot.h"
 #include "game/audio/AudioManager.h"
+#include "game/hud/UIButtonEffect.h"
 #include "game/match/GameManager.h"
 #include "game/match/PlayerInformation.h"
 #include "game/menus/LDrag.h"
@@ -157,7 +158,8 @@ void CarsStoreMenu::CheckAD() {
     if (adIndex == 1 || !ad || !ad->HasVideoAD()) return;
     adIndex = 1;
     if (waterVideo) waterVideo->SetActive(true);
-    if (watchVideoMoney_UILabel) watchVideoMoney_UILabel->SetText("+" + std::to_string(VideoReward));
+    if (watchVideoMoney_UILabel) watchVideoMoney_UILabel->SetText(std::string("+").append(std::to_string(VideoReward)));
+    if (watchVideo_UIButtonEffect) watchVideo_UIButtonEffect->spriteName_highlight = VideoHighlightSprite;
 }
 
 void CarsStoreMenu::WatchVideo() {

@@ -14,6 +14,7 @@ class CarInfo;
 class GameManager;
 class LDrag;
 class Label;
+class UIButtonEffect;
 class UIRoot;
 
 // The garage: pages through the car models on the drag list, shows the selected one's
@@ -22,6 +23,8 @@ class UIRoot;
 class CarsStoreMenu : public Behaviour<CarsStoreMenu>, public MenuScreenApi {
 public:
     static constexpr int VideoReward = 100;
+    // The picture the offered video's button blinks to.
+    static constexpr const char* VideoHighlightSprite = "Button_Yellow";
 
     int oldCarIndex = -1;
     // The 3D stage with the car models, shown with the store.
@@ -43,6 +46,7 @@ public:
     ServiceRef<AdLayerApi> ad;
     Ref<GameManager> gameManager;
     Ref<GameObject> waterVideo;
+    Ref<UIButtonEffect> watchVideo_UIButtonEffect;
     Ref<Label> watchVideoMoney_UILabel;
     int adIndex = 0;
     // Shown over the choose button while the selected car is the one in use.

@@ -62,15 +62,7 @@ void BuildResultExtras(Scene& scene, GameOverMenu& over, GameGiftMenu& gift, Fre
     Place(video, {0, 10});
     GameObject& watch = MakeButton(scene, video, "WatchVideoButton", "Watch Video", {}, [menu] { menu->WatchVideo(); },
                                    {340, 96}, true, "", "Button_Green");
-    // The offer blinks to the picture the result screen names when it offers the video.
-    auto& blink = watch.AddComponent<UIButtonEffect>();
-    blink.buttonEffect = ButtonEffect::Alternates;
-    blink.playAtStart = true;
-    blink.duration = 0.5f;
-    blink.spriteName_normal = "Button_Green";
-    blink.spriteName_press = "Button_Green_Pressed";
-    if (auto* button = watch.GetComponent<Button>()) blink.BindTo(*button);
-    over.watchVideo_UIButtonEffect = &blink;
+    over.watchVideo_UIButtonEffect = &Blink(watch, "Button_Green", "Button_Green_Pressed");
     Label& reward = MakeLabel(scene, video, "WatchVideoMoney", {"", "+100", 34, kGold}, {20, -80});
     CoinIcon(scene, reward.gameObject());
     over.waterVideo = &video;

@@ -19,6 +19,7 @@
 #include "engine/ui/TweenScale.h"
 #include "engine/ui/UIRoot.h"
 #include "game/content/CarReader.h"
+#include "game/hud/UIButtonEffect.h"
 #include "game/match/GameManager.h"
 #include "game/menus/CarsStoreMenu.h"
 #include "game/menus/GameMainMenu.h"
@@ -268,7 +269,8 @@ CarsStoreMenu& StoreAssembly::Build(Scene& scene, GameObject& ui, GameManager& m
                "Paint", {}, [s] { s->ChangeColor(); }, {240, 100}, true, "", "Button_Blue");
     GameObject& video = Anchored(scene, obj, "BottomRight", UIAnchor::Side::BottomRight, {-170, 80});
     store.waterVideo = &MakeButton(scene, video, "WatchVideoButton", "Watch Video", {}, [s] { s->WatchVideo(); },
-                                   {260, 100}, false);
+                                   {260, 100}, false, "", "Button_Green");
+    store.watchVideo_UIButtonEffect = &Blink(*store.waterVideo, "Button_Green", "Button_Green_Pressed");
     store.watchVideoMoney_UILabel =
         &MakeLabel(scene, *store.waterVideo, "Amount", {"", "+100", 30, kGold}, {0, 78});
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TweenScale.h"
+#include "game/hud/UIButtonEffect.h"
 
 namespace brim::uikit {
 
@@ -81,6 +82,17 @@ GameObject& MakeButton(Scene& scene, GameObject& parent, std::string name, const
     caption.outline = false;
     caption.depth = 1;
     return obj;
+}
+
+UIButtonEffect& Blink(GameObject& button, const std::string& normal, const std::string& pressed) {
+    auto& blink = button.AddComponent<UIButtonEffect>();
+    blink.buttonEffect = ButtonEffect::Alternates;
+    blink.playAtStart = true;
+    blink.duration = 0.5f;
+    blink.spriteName_normal = normal;
+    blink.spriteName_press = pressed;
+    if (auto* b = button.GetComponent<Button>()) blink.BindTo(*b);
+    return blink;
 }
 
 void CoinIcon(Scene& scene, GameObject& count) {

@@ -14,6 +14,7 @@ class GameObject;
 class Label;
 class Scene;
 class Sprite;
+class UIButtonEffect;
 
 // The small builders every screen assembly shares: objects under a parent, anchored groups,
 // labels, sprites and the game's yellow buttons. Sizes are UI units (the root is 720 tall).
@@ -46,6 +47,10 @@ Sprite& MakeSprite(GameObject& obj, const std::string& spriteName, Vector2 size,
 GameObject& MakeButton(Scene& scene, GameObject& parent, std::string name, const std::string& key, Vector2 at,
                        std::function<void()> pressed, Vector2 size = {300, 96}, bool active = true,
                        const std::string& text = "", const std::string& sprite = "Button_Yellow");
+
+// The button on `button` blinks every half second between `normal` and the highlight its
+// screen sets when it offers something, and shows `pressed` while held.
+UIButtonEffect& Blink(GameObject& button, const std::string& normal, const std::string& pressed);
 
 // A column of counts, one row per entry: the caption right-aligned left of the middle, the
 // value left-aligned right of it and kept in `value` for the screen to write.

@@ -281,7 +281,7 @@ TEST_F(FirstRunWindowTest, TutorialVideoGiftAndRatingPromptAsAPlayerMeetsThem) {
         std::set<std::string> seen;
         for (double t = 0; t < 1.1; t += kFrame) {
             Frame();
-            seen.insert(face.spriteName);
+            if (seen.insert(face.spriteName).second && seen.size() == 2) Shot("result_blink");
         }
         EXPECT_EQ(seen, (std::set<std::string>{"Button_Green", "Button_Yellow"}));
     }

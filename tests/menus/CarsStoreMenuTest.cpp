@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/TweenRotation.h"
 #include "game/menus/CarsStoreMenu.h"
 #include "game/menus/LDrag.h"
@@ -269,6 +271,13 @@ TEST_F(Garage, RewardVideosPayOnlyWhenWatchedThroughAndAreOfferedAgain) {
         EXPECT_EQ(garage->playerMoney_UILabel->text, std::to_string(before + 100 * watched));
         ASSERT_TRUE(Up(garage->waterVideo)) << "offered again";
     }
+    // The offer blinks to yellow.
+    std::set<std::string> looks;
+    for (int i = 0; i < 70; ++i) {
+        Frame();
+        looks.insert(garage->waterVideo->GetComponent<Sprite>()->spriteName);
+    }
+    EXPECT_EQ(looks, (std::set<std::string>{"Button_Green", "Button_Yellow"}));
     // A video left before its end pays nothing.
     Tap(garage->gameObject(), "BottomRight/WatchVideoButton");
     videos.pending = nullptr;
