@@ -172,14 +172,15 @@ Vector3 JsonIn::AsVec3() const {
     return {xyz[0].AsReal(), xyz[1].AsReal(), xyz[2].AsReal()};
 }
 
-std::string JsonIn::AsFileName(const char* what) const {
+std::string JsonIn::AsFileName(const char* what, bool dots) const {
     std::string name = AsString();
     if (name.empty() || name.size() > 64) Fail(std::string("expected a ") + what + " of 1 to 64 characters");
     bool plain = name[0] != '.';
     for (char c : name)
-        plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.');
+        plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || (dots && c == '.'));
     if (!plain)
-        Fail(std::string("a ") + what + " has only letters, digits, '_', '-' and '.' (not first), got '" + name + "'");
+        Fail(std::string("a ") + what + " has only letters, digits, '_'" + (dots ? ", '-' and '.' (not first)" : " and '-'") +
+             ", got '" + name + "'");
     return name;
 }
 

@@ -52,9 +52,9 @@ public:
     int AsInt(int lo, int hi) const;
     float AsReal(float lo = -1e9f, float hi = 1e9f) const;
     Vector3 AsVec3() const;
-    // A file name inside a content folder (1 to 64 letters, digits, '_', '-' and '.', not
-    // starting with '.'), so a name from data can never lead out of its folder.
-    std::string AsFileName(const char* what) const;
+    // A file name inside a content folder: 1 to 64 letters, digits, '_' and '-', and with
+    // `dots` also '.' after the first character. A name from data never leads out of its folder.
+    std::string AsFileName(const char* what, bool dots) const;
 
     [[noreturn]] void Fail(const std::string& reason) const;
     const nlohmann::json& raw() const { return *value_; }

@@ -134,8 +134,8 @@ CarRoster CarReader::ParseRoster(std::string_view text, const std::string& file)
 
 CarRoster CarReader::RosterFrom(const JsonIn& j) {
     CarRoster roster;
-    for (const JsonIn& n : j.At("computer").Elements(256)) roster.computer.push_back(n.AsFileName("model name"));
-    for (const JsonIn& n : j.At("store").Elements(256)) roster.store.push_back(n.AsFileName("model name"));
+    for (const JsonIn& n : j.At("computer").Elements(256)) roster.computer.push_back(n.AsFileName("model name", false));
+    for (const JsonIn& n : j.At("store").Elements(256)) roster.store.push_back(n.AsFileName("model name", false));
     if (roster.computer.empty()) j.At("computer").Fail("the computer needs at least one car to drive");
     if (roster.store.empty()) j.At("store").Fail("the store needs at least one car, the player's first");
     return roster;

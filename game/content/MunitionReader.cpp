@@ -75,7 +75,7 @@ WeaponData MunitionReader::WeaponFrom(const JsonIn& j, WeaponType expected) {
     w.accuracy = j.Real("accuracy", w.accuracy, 0, 90);
     w.range = j.Int("range", w.range, 1, 1000);
     w.bulletSpeed = j.Real("bulletSpeed", w.bulletSpeed, 0.1f, 10000);
-    if (j.Has("fireClip")) w.fireClip = j.At("fireClip").AsFileName("sound file name");
+    if (j.Has("fireClip")) w.fireClip = j.At("fireClip").AsFileName("sound file name", true);
     w.flashColor = Rgb(j, "flashColor", w.flashColor);
     const JsonIn model = j.Object("model");
     w.pieces = PiecesOf(model);

@@ -66,11 +66,14 @@ TEST(JsonInTest, AbsentMembersGiveTheDefaultAndTooManyEntriesAreRefused) {
 }
 
 TEST(JsonInTest, FileNamesFromDataCannotLeaveTheirFolder) {
-    const auto name = [](const JsonIn& j) { j.At("v").AsFileName("file name"); };
-    for (const char* ok : {"\"Fire_AK47.wav\"", "\"Taxi\"", "\"a-b.c\""}) EXPECT_EQ(Refusal(ok, name), "") << ok;
+    const auto withDots = [](const JsonIn& j) { j.At("v").AsFileName("file name", true); };
+    const auto stem = [](const JsonIn& j) { j.At("v").AsFileName("model name", false); };
+    for (const char* ok : {"\"Fire_AK47.wav\"", "\"Taxi\"", "\"a-b.c\""}) EXPECT_EQ(Refusal(ok, withDots), "") << ok;
     for (const char* bad : {"\"\"", "\"../save.db\"", "\"a/b\"", "\".hidden\"", "\"/etc/passwd\"", "\"a\\\\b\"",
                             "\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\"", "3"})
-        EXPECT_NE(Refusal(bad, name), "") << bad;
+        EXPECT_NE(Refusal(bad, withDots), "") << bad;
+    EXPECT_EQ(Refusal("\"Tank01\"", stem), "");
+    EXPECT_EQ(Refusal("\"Taxi.v2\"", stem), "f.json: /v: a model name has only letters, digits, '_' and '-', got 'Taxi.v2'");
 }
 
 TEST(JsonInTest, SyntaxErrorsGiveTheLineAndColumn) {
