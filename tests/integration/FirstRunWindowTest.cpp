@@ -2,8 +2,9 @@
 // controls: the tutorial pages at the first match, the result screen's reward video and
 // free gift, the gift's countdown across a minimise and restore of the window, and the
 // rating prompt by its countdown over the following matches. The network date comes from
-// a clock the test sets. Pictures of the key moments stay in the temp dir, or in
-// $BRIMHAUL_SCREENSHOTS when set.
+// a clock the test sets. Then the built game itself from a fresh save folder: the
+// tutorial at its first start, and never after a restart. Pictures of the key moments
+// stay in the temp dir, or in $BRIMHAUL_SCREENSHOTS when set.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -40,6 +41,7 @@
 #include "game/menus/Tutorial.h"
 #include "game/scene/GameScene.h"
 #include "game/vehicles/Car.h"
+#include "tests/support/GameWindow.h"
 #include "tests/support/RecordingOpener.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/XvfbDisplay.h"
@@ -72,6 +74,14 @@ private:
     DateTime now_;
 };
 
+fs::path ScreenshotFolder(const fs::path& scratch) {
+    const char* env = std::getenv("BRIMHAUL_SCREENSHOTS");
+    const fs::path keep = env && *env ? fs::path(env) : scratch / "screenshots";
+    fs::create_directories(keep);
+    std::cout << "screenshots in " << keep.string() << std::endl;
+    return keep;
+}
+
 // Outlives the test: a fetch still running on its thread when the test ends reads it.
 TestClock& Clock() {
     static TestClock clock;
@@ -86,10 +96,7 @@ protected:
         if (!testkit::XvfbDisplay::Available()) GTEST_SKIP() << "Xvfb and xdotool are not installed";
         x = std::make_unique<testkit::XvfbDisplay>("1280x720x24");
         ASSERT_TRUE(x->started()) << "Xvfb did not start";
-        const char* env = std::getenv("BRIMHAUL_SCREENSHOTS");
-        keep = env && *env ? fs::path(env) : scratch.path() / "screenshots";
-        fs::create_directories(keep);
-        std::cout << "screenshots in " << keep.string() << std::endl;
+        keep = ScreenshotFolder(scratch.path());
 
         Clock().Set(kGiftDay);
         TimeTools::SetTimeSource(&Clock());
@@ -364,6 +371,52 @@ TEST_F(FirstRunWindowTest, TutorialVideoGiftAndRatingPromptAsAPlayerMeetsThem) {
     EXPECT_FALSE(Shown("RateWindow"));
     EXPECT_EQ(opener.opened.size(), 2u);
     EXPECT_EQ(store->GetInt("Rate", 0), 9);
+}
+
+TEST(FirstRunExecutableTest, AFreshSaveFolderShowsTheTutorialAtTheFirstStartAndNeverAfterARestart) {
+    using Side = UIAnchor::Side;
+    if (!testkit::XvfbDisplay::Available()) GTEST_SKIP() << "Xvfb and xdotool are not installed";
+    testkit::XvfbDisplay display("1280x720x24");
+    ASSERT_TRUE(display.started()) << "Xvfb did not start";
+    testkit::TempDir scratch{"first-start"};
+    const fs::path keep = ScreenshotFolder(scratch.path());
+    const fs::path data = scratch.path() / "data";
+    // Where a tutorial page's close control sits: yellow once it shows.
+    const Vector2 close{0, -260};
+    auto closeShown = [&](testkit::Window& game, const Image& img) {
+        const auto [x, y] = game.Pixel(Side::Center, close);
+        return !img.empty() && testkit::Fraction(img, x - 60, y - 10, x + 60, y + 10, testkit::Yellow) > 0.5f;
+    };
+    {
+        testkit::Window game(data, scratch.path() / "run1", kWidth, kHeight, "C", 1717);
+        ASSERT_TRUE(game.Found()) << "no window";
+        ASSERT_TRUE(game.Ready(keep)) << "the start control never showed";
+        EXPECT_FALSE(closeShown(game, game.Shot("exe_menu", keep)));
+        game.Click(Side::Bottom, {0, 215});
+        // Each page's control shows a second after the page; a click on it turns the page.
+        int clicks = 0;
+        for (; clicks < 12 && testkit::Saved(data).Int("TutorialFinished") != 1; ++clicks) {
+            bool shown = false;
+            for (int i = 0; i < 20 && !shown; ++i) shown = closeShown(game, game.Shot("exe_tutorial", keep));
+            ASSERT_TRUE(shown) << "no tutorial page with its close control after " << clicks << " clicks";
+            game.Click(Side::Center, close);
+        }
+        EXPECT_EQ(testkit::Saved(data).Int("TutorialFinished"), 1);
+        EXPECT_GE(clicks, 4) << "one click for each of the four pages";
+        testkit::Sleep(2.0);
+        EXPECT_FALSE(closeShown(game, game.Shot("exe_match", keep)));
+        testkit::GameRun run = game.Stop();
+        EXPECT_EQ(run.summary["result"], "unfinished") << run.out << run.err;
+        EXPECT_NE(run.summary["time"], "0:00") << "the match clock runs once the pages are closed";
+    }
+    testkit::Window again(data, scratch.path() / "run2", kWidth, kHeight, "C", 1717);
+    ASSERT_TRUE(again.Found()) << "no window";
+    ASSERT_TRUE(again.Ready(keep)) << "the start control never showed";
+    again.Click(Side::Bottom, {0, 215});
+    testkit::Sleep(1.5);  // long enough for a page's close control, had a page opened
+    EXPECT_FALSE(closeShown(again, again.Shot("exe_restart_match", keep))) << "the tutorial came back";
+    testkit::GameRun run = again.Stop();
+    EXPECT_NE(run.summary["time"], "0:00") << run.out << run.err;
 }
 
 }  // namespace
