@@ -78,7 +78,10 @@ TEST(WindowLost, KilledWindowOrGoneServerEndsTheRunCleanlyWithItsSummary) {
         ASSERT_TRUE(xvfb->started());
         const pid_t game = testkit::StartGame({{"--seed", "3", "--data-dir", data.string()}}, scratch.path());
         ASSERT_GT(game, 0);
-        ASSERT_TRUE(WaitForWindow());
+        if (!WaitForWindow()) {
+            kill(game, SIGKILL);
+            FAIL() << "no window: " << testkit::FinishGame(game, scratch.path()).err;
+        }
         switch (c.how) {
             case How::KillTheClient:
                 EXPECT_EQ(std::system("xdotool search --onlyvisible --name . windowkill >/dev/null 2>&1"), 0);

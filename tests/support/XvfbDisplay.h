@@ -64,12 +64,20 @@ private:
             _exit(127);
         }
         if (server_ < 0) return false;
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 200; ++i) {
             if (waitpid(server_, nullptr, WNOHANG) == server_) {
                 server_ = -1;
                 return false;
             }
-            if (std::filesystem::exists(socket)) return true;
+            // The socket comes before the server takes clients: ready when one gets in, and
+            // ours when our server is still there (one that lost the display exits at once).
+            if (std::filesystem::exists(socket) &&
+                std::system(("DISPLAY=" + name + " xdotool getdisplaygeometry >/dev/null 2>&1").c_str()) == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                if (waitpid(server_, nullptr, WNOHANG) == 0) return true;
+                server_ = -1;
+                return false;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         kill(server_, SIGTERM);
