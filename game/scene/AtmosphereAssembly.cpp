@@ -32,9 +32,11 @@ struct SetUp {
 };
 
 // Low warm light from the east, high white noon, low orange light from the west, dim blue night.
+// With the grey ambient light a high sun of more than about 0.7 washes the sand and the
+// water out to white.
 const SetUp kSetUps[] = {
     {"Morning", {32, 65, 0}, {1.0f, 0.88f, 0.72f, 1}, 0.95f, 0.7f},
-    {"Noon", {68, -30, 0}, {1.0f, 0.98f, 0.94f, 1}, 1.1f, 0.8f},
+    {"Noon", {68, -30, 0}, {1.0f, 0.98f, 0.94f, 1}, 0.7f, 0.8f},
     {"Sunset", {28, -115, 0}, {1.0f, 0.62f, 0.38f, 1}, 0.9f, 0.75f},
     {"Night", {55, 20, 0}, {0.5f, 0.6f, 1.0f, 1}, 0.45f, 0.5f},
 };
@@ -67,12 +69,16 @@ GameObject& SprayTemplate(Scene& scene) {
     fx.transform().SetLocalPosition({0, 0.2f, -1.6f});
     fx.transform().SetLocalEulerAngles({300, 180, 0});  // up and back from under the car
     auto& ps = fx.AddComponent<ParticleSystem>();
-    ps.startColor = {0.85f, 0.93f, 1.0f, 0.85f};
+    ps.startColor = {0.93f, 0.97f, 1.0f, 0.9f};
     ps.startSpeed = {4.0f, 7.0f};
-    ps.startLifetime = {0.4f, 0.8f};
-    ps.startSize = {0.3f, 0.7f};
+    ps.startLifetime = {0.5f, 0.9f};
+    // Drops big enough to read from the camera's height, spreading as they fall.
+    ps.startSize = {0.6f, 1.3f};
+    ps.endSizeScale = 1.8f;
     ps.gravityModifier = 1.0f;
-    ps.rateOverTime = 60.0f;
+    ps.rateOverTime = 90.0f;
+    // Drawn after the water's surfaces, which would otherwise cover the drops.
+    ps.renderQueue = Material::Transparent + 50;
     ps.shapeAngle = 30.0f;
     ps.shapeRadius = 0.8f;
     ps.simulationSpace = ParticleSpace::World;

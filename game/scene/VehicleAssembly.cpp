@@ -292,7 +292,8 @@ GameObjectPool& VehicleAssembly::BuildHeartBlocks(Scene& scene, GameObject& hpUI
     shape.transform().SetLocalEulerAngles({270, 0, 0});
     std::shared_ptr<Texture> picture = SpriteTexture("Heart");
     auto look = Material::SelfIlluminated(picture ? Color::white() : Color{0.95f, 0.12f, 0.18f, 1}, picture);
-    look->renderQueue = Material::Transparent;
+    // After the water and the gas, which would otherwise be drawn over the hearts.
+    look->renderQueue = Material::Transparent + 100;
     look->castShadows = false;
     shape.AddComponent<MeshRenderer>(Mesh::Plane(280, 280), look).castShadows = false;
 

@@ -40,15 +40,9 @@ protected:
         if (!testkit::XvfbDisplay::Available()) GTEST_SKIP() << "Xvfb and xdotool are not installed";
         x = std::make_unique<testkit::XvfbDisplay>("2400x1400x24");
         ASSERT_TRUE(x->started()) << "Xvfb did not start";
-        DisplayOptions options;
-        options.mode = DisplayOptions::Mode::Window;
-        options.window.title = "BrimhaulHud";
-        options.window.width = GetParam().width;
-        options.window.height = GetParam().height;
-        options.window.resizable = false;
-        options.window.vsync = false;
         std::string error;
-        ASSERT_TRUE(game.Open(2718, options, error)) << error;
+        ASSERT_TRUE(game.Open(2718, testkit::WindowOf("BrimhaulHud", GetParam().width, GetParam().height), error))
+            << error;
     }
     void Frame(double dt) { game.Frame(dt); }
     bool RunUntil(const std::function<bool()>& done, double seconds) { return game.RunUntil(done, seconds); }

@@ -41,6 +41,7 @@
 #include "game/menus/Tutorial.h"
 #include "game/scene/GameScene.h"
 #include "game/vehicles/Car.h"
+#include "tests/support/GameScreen.h"
 #include "tests/support/GameWindow.h"
 #include "tests/support/RecordingOpener.h"
 #include "tests/support/TempDir.h"
@@ -111,15 +112,8 @@ protected:
         scene.Provide<KeyValueStore>(store.get());
         scene.Provide<PublisherServices>(&publisher);
         scene.Provide<UrlOpener>(&opener);
-        DisplayOptions options;
-        options.mode = DisplayOptions::Mode::Window;
-        options.window.title = kTitle;
-        options.window.width = kWidth;
-        options.window.height = kHeight;
-        options.window.resizable = false;
-        options.window.vsync = false;
         std::string error;
-        screen = Display::Open(scene, options, &error);
+        screen = Display::Open(scene, testkit::WindowOf(kTitle, kWidth, kHeight), &error);
         ASSERT_TRUE(screen) << error;
         GameScene::Register(scene);
         ASSERT_TRUE(scene.LoadScene(GameScene::Name));

@@ -1,6 +1,6 @@
 // The island's mood as a player sees it, drawn off screen through the real renderer: the four
-// lighting set-ups, a cloud's shadow and the safe point's marker. Each picture is kept in
-// screenshots/.
+// lighting set-ups, a cloud's shadow, the safe point's marker and a car's spray in a river.
+// Each picture is kept in screenshots/.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,7 +19,10 @@
 #include "game/spawning/SafePoint.h"
 #include "game/world/AmbientSystem.h"
 #include "game/world/CloudSystem.h"
+#include "game/world/CarSprayOfWaterTrigger.h"
+#include "game/world/SprayOfWater.h"
 #include "tests/support/GameScreen.h"
+#include "tests/world/RiverCrossing.h"
 
 namespace brim {
 namespace {
@@ -32,7 +35,7 @@ protected:
         options.window.width = 960;
         options.window.height = 540;
         std::string error;
-        if (!game.Open(1618, options, error)) {
+        if (!game.Open(seed, options, error)) {
             if (!game.screen) GTEST_SKIP() << "no off-screen GL: " << error;
             FAIL() << error;
         }
@@ -61,6 +64,7 @@ protected:
         return sum / ((img.width / 4) * (img.height / 4) * 3.0);
     }
 
+    std::uint64_t seed = 1618;
     testkit::GameScreen game;
     Scene& scene = game.scene;
     MatchDriver driver{scene};
@@ -131,6 +135,37 @@ TEST_F(AtmosphereWindowTest, FourLightingSetUpsACloudShadowAndTheSafePointMarker
     EXPECT_EQ(flag->flagUI->uiSprite->spriteName, "Arrow");
     Shot("safe_point_marker");
 
+}
+
+// Born near a river.
+class SprayWindowTest : public AtmosphereWindowTest {
+protected:
+    SprayWindowTest() { seed = 5; }
+};
+
+// The player's car driving into a river throws up spray behind it, drawn where the car is.
+TEST_F(SprayWindowTest, TheSprayOfACarInARiver) {
+    const auto river = worldkit::RiverCrossing::Approach(scene, game.physics, *player, [&](double seconds) {
+        game.RunUntil([] { return false; }, seconds);
+    });
+    ASSERT_TRUE(river) << "a clear way across a river near the birth point";
+    river->SetBefore(*player, 12.0f);
+    auto* trigger = player->GetComponentInChildren<CarSprayOfWaterTrigger>();
+    ASSERT_NE(trigger, nullptr);
+    // Far enough in for the drops to have flown up and back.
+    ASSERT_TRUE(game.RunUntil([&] { return trigger->sprayOfWater && player->transform().position().z > river->wetFrom + 8; },
+                              15.0, 1.0 / 30.0))
+        << "the car drove into the water";
+    ASSERT_LT(player->transform().position().z, river->wetTo - 3) << "and is still in it";
+    const Image shot = Shot("spray");
+
+    // The same frame without the drops: they are what changes around the car.
+    trigger->sprayOfWater->gameObject().SetActive(false);
+    game.Frame(0.0);
+    const Image& without = game.screen->renderer().lastFrame();
+    const Vector3 car = Camera::Main(scene)->WorldToScreenPoint(player->transform().position());
+    const int changed = testkit::ChangedPixels(shot, without, car, shot.height / 6);
+    EXPECT_GT(changed, 150) << "spray drops around the car in the picture";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +72,30 @@ TEST(IslandData, EveryTileSitsInItsPlaceWithFullGroundAndKnownObjects) {
     for (const char* tag : {"Road", "Lawn", "Mountain", "Desert", "Sandbeach"}) EXPECT_TRUE(tags.count(tag)) << tag;
     for (const auto& d : island.districts) districts.insert(d.name);
     EXPECT_EQ(districts, (std::set<std::string>{"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N"}));
+}
+
+// The flat lawn patches lie a little above the ground: over a lake, a beach or a road they
+// would hide it.
+TEST(IslandData, LawnPatchesLieOnLawnOnly) {
+    const IslandData& island = Island();
+    int patches = 0;
+    for (const auto& t : island.tiles)
+        for (const auto& e : t.objects) {
+            if (e.templateName.rfind("Lawn(", 0) != 0 && e.templateName.rfind("LawN(", 0) != 0) continue;
+            const IslandData::Template& tmpl = island.templates.at(e.templateName);
+            ASSERT_FALSE(tmpl.parts.empty());
+            Vector3 size = tmpl.parts.front().size;
+            if (std::fmod(std::fabs(e.euler.y), 180.0f) == 90.0f) std::swap(size.x, size.z);
+            const Vector3 at = t.position + e.position;
+            ++patches;
+            for (float a = -size.x / 2; a <= size.x / 2; a += island.cell / 2)
+                for (float b = -size.z / 2; b <= size.z / 2; b += island.cell / 2) {
+                    const float x = std::clamp(at.x + a, 0.0f, 3999.0f), z = std::clamp(at.z + b, 0.0f, 3999.0f);
+                    ASSERT_EQ(CodeAt(island, x, z), 'L') << e.templateName << " at " << at.x << "," << at.z
+                                                         << " covers " << x << "," << z;
+                }
+        }
+    EXPECT_GT(patches, 20) << "the island keeps its patches";
 }
 
 TEST(IslandData, TheGroundIsGentleEnoughToDriveFast) {

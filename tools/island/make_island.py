@@ -355,8 +355,10 @@ def lawn_patches(cells):
         name, w, d = sizes[k % len(sizes)]
         turn = hash01(k, 3, 41) < 0.5
         hw, hd = (d, w) if turn else (w, d)
-        ok = all(cell_at(cells, x + a, z + b) == 'L'
-                 for a in (-hw / 2, 0, hw / 2) for b in (-hd / 2, 0, hd / 2))
+        # Every cell under the patch is lawn: a patch over a lake would hide its water.
+        steps_x, steps_z = int(hw // CELL) + 1, int(hd // CELL) + 1
+        ok = all(cell_at(cells, x - hw / 2 + hw * i / steps_x, z - hd / 2 + hd * j / steps_z) == 'L'
+                 for i in range(steps_x + 1) for j in range(steps_z + 1))
         if ok:
             out.append((x, z, name, 90 if turn else 0))
     return out
