@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
+#include <LinearMath/btAabbUtil2.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
 #include "engine/core/GameObject.h"
@@ -33,6 +35,35 @@ struct Contact {
     Vector3 up;
     float load;
 };
+
+// What the broadphase holds inside a box, in its own order.
+class Gather final : public btBroadphaseAabbCallback {
+public:
+    explicit Gather(std::vector<btCollisionObject*>& out) : out_(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        out_.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+
+private:
+    std::vector<btCollisionObject*>& out_;
+};
+
+// The nearest hit along a suspension ray among the gathered objects, as the world's ray test
+// would find it.
+void CastAmong(const std::vector<btCollisionObject*>& objects, const btVector3& from, const btVector3& to,
+               detail::RayCallback& cb) {
+    const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+    for (btCollisionObject* obj : objects) {
+        if (cb.m_closestHitFraction == 0.0f) return;
+        const btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
+        btScalar fraction = cb.m_closestHitFraction;
+        btVector3 normal;
+        if (!btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, fraction, normal)) continue;
+        if (!cb.needsCollision(obj->getBroadphaseHandle())) continue;
+        btCollisionWorld::rayTestSingle(fromPose, toPose, obj, obj->getCollisionShape(), obj->getWorldTransform(), cb);
+    }
+}
 }  // namespace
 
 void WheelSolver::Step(PhysicsWorld& world, detail::BodyRec& rec, float dt) {
@@ -41,17 +72,38 @@ void WheelSolver::Step(PhysicsWorld& world, detail::BodyRec& rec, float dt) {
     std::vector<Contact> contacts;
     float totalLoad = 0.0f;
 
-    // Suspension: a ray from the top of the travel down past the bottom of the tyre.
+    // Suspension: a ray from the top of the travel down past the bottom of the tyre. One
+    // broadphase query gathers what all the body's rays may meet.
+    struct Ray {
+        Vector3 origin, up;
+        float travel, radius, reach;
+    };
+    std::vector<Ray> rays;
+    rays.reserve(rec.wheels.size());
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
     for (WheelCollider* w : rec.wheels) {
-        Transform& t = w->transform();
-        const Vector3 origin = t.TransformPoint(w->center);
-        const Vector3 up = t.up();
-        const float travel = std::max(w->suspensionDistance, 0.0f);
-        const float radius = std::max(w->radius, 0.01f);
-        const float reach = travel + radius;
+        const Transform& t = w->transform();
+        Ray r{t.TransformPoint(w->center), t.up(), std::max(w->suspensionDistance, 0.0f), std::max(w->radius, 0.01f), 0};
+        r.reach = r.travel + r.radius;
+        for (const Vector3& p : {r.origin, r.origin - r.up * r.reach}) {
+            lo.setMin(bt::ToBt(p));
+            hi.setMax(bt::ToBt(p));
+        }
+        rays.push_back(r);
+    }
+    std::vector<btCollisionObject*> nearby;
+    if (!rays.empty()) {
+        Gather gather(nearby);
+        world.bulletWorld().getBroadphase()->aabbTest(lo, hi, gather);
+    }
+
+    for (std::size_t i = 0; i < rec.wheels.size(); ++i) {
+        WheelCollider* w = rec.wheels[i];
+        const Vector3 origin = rays[i].origin, up = rays[i].up;
+        const float travel = rays[i].travel, radius = rays[i].radius, reach = rays[i].reach;
         CastFilter filter(world, world.LayerCollisionMask(w->gameObject().layer), false, &body);
         detail::RayCallback cb(filter);
-        world.bulletWorld().rayTest(bt::ToBt(origin), bt::ToBt(origin - up * reach), cb);
+        CastAmong(nearby, bt::ToBt(origin), bt::ToBt(origin - up * reach), cb);
         w->grounded_ = cb.collider != nullptr;
         if (!w->grounded_) {
             w->extension_ = travel;
