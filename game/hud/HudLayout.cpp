@@ -87,12 +87,42 @@ namespace {
 // the bottom-left corner.
 Vector2 AlongBorder(const UiRect& b, float s) {
     const float w = b.width(), h = b.height(), perimeter = 2 * (w + h);
-    s = std::fmod(s, perimeter);
-    if (s < 0) s += perimeter;
+    // Markers ask about a few spots a frame each, mostly already on the outline.
+    if (s < 0 || s >= perimeter) {
+        s = std::fmod(s, perimeter);
+        if (s < 0) s += perimeter;
+    }
     if (s < w) return {b.xMin + s, b.yMin};
     if ((s -= w) < h) return {b.xMax, b.yMin + s};
     if ((s -= h) < w) return {b.xMax - s, b.yMax};
     return {b.xMin, b.yMax - (s - w)};
+}
+
+// How many more spots `step` apart along the border from distance `s`, in direction `way`,
+// surely keep the point `q` (a spot, or its icon moving with it) inside `r`: a step short of
+// both the zone's far side and the end of the border side, so rounding cannot matter.
+int StepsStillInside(const UiRect& b, float s, float way, const UiRect& r, Vector2 q, float step) {
+    const float w = b.width(), h = b.height(), perimeter = 2 * (w + h);
+    if (s < 0 || s >= perimeter) {
+        s = std::fmod(s, perimeter);
+        if (s < 0) s += perimeter;
+    }
+    // The side s lies on: how far along it, its length, and the axis a growing s moves on.
+    float along = s, length = w;
+    bool onX = true, growing = true;
+    if (s >= w && s < w + h) {
+        along = s - w, length = h, onX = false;
+    } else if (s >= w + h && s < 2 * w + h) {
+        along = s - w - h, growing = false;
+    } else if (s >= 2 * w + h) {
+        along = s - 2 * w - h, length = h, onX = false, growing = false;
+    }
+    const float toEnd = way > 0 ? length - along : along;
+    const bool up = (way > 0) == growing;
+    const float c = onX ? q.x : q.y;
+    const float room = up ? (onX ? r.xMax : r.yMax) - c : c - (onX ? r.xMin : r.yMin);
+    const int n = static_cast<int>(std::floor(std::min(room, toEnd) / step)) - 1;
+    return std::max(n, 0);
 }
 
 float BorderDistance(const UiRect& b, Vector2 p) {
@@ -116,21 +146,44 @@ Vector2 HudLayout::MarkerPoint(const HudZones& z, float degrees) {
     if (d.y < -1e-6f) t = std::min(t, b.yMin / d.y);
     const Vector2 edge = d * t;
 
-    std::vector<UiRect> zones;
-    for (const UiRect& r : z.Reserved()) zones.push_back(Grow(r, MarkerClearance));
+    std::vector<UiRect> zones = z.Reserved();
+    for (UiRect& r : zones) r = Grow(r, MarkerClearance);
     // The marker's icon hangs inward from its spot, away from what it points at.
     const Vector2 icon = d * -MarkerIconOffset;
-    const auto free = [&](Vector2 p) {
-        for (const UiRect& r : zones)
-            if (r.Contains(p) || r.Contains(p + icon)) return false;
-        return true;
+    // The zone a marker at p would lie in, and which of its points (spot or icon) does; spots
+    // tried one after another are mostly blocked by the same zone, so that one goes first.
+    std::size_t last = 0;
+    const auto blocker = [&](Vector2 p, Vector2& inside) -> const UiRect* {
+        for (std::size_t n = 0; n < zones.size(); ++n) {
+            const std::size_t k = (last + n) % zones.size();
+            for (const Vector2 q : {p, p + icon})
+                if (zones[k].Contains(q)) {
+                    last = k;
+                    inside = q;
+                    return &zones[k];
+                }
+        }
+        return nullptr;
     };
-    if (free(edge)) return edge;
-    // On the border beside the zone in the way, the nearer side, unless that is far off ...
+    Vector2 inside;
+    if (!blocker(edge, inside)) return edge;
+    // On the border beside the zone in the way, the nearer side, unless that is far off. Each
+    // way is searched alone, jumping the spots that surely stay in the zone the last one was
+    // in; the nearer free spot wins, the forward one on a tie.
     const float at = BorderDistance(b, edge);
-    for (float slide = MarkerSlideStep; slide <= MarkerMaxSlide; slide += MarkerSlideStep)
-        for (const float side : {slide, -slide})
-            if (const Vector2 p = AlongBorder(b, at + side); free(p)) return p;
+    const int steps = static_cast<int>(MarkerMaxSlide / MarkerSlideStep);
+    const auto firstFree = [&](float way) {
+        for (int j = 1; j <= steps;) {
+            const float s = at + way * (MarkerSlideStep * static_cast<float>(j));
+            const UiRect* r = blocker(AlongBorder(b, s), inside);
+            if (!r) return j;
+            j += 1 + StepsStillInside(b, s, way, *r, inside, MarkerSlideStep);
+        }
+        return steps + 1;
+    };
+    const int forward = firstFree(1.0f), back = firstFree(-1.0f);
+    if (forward <= steps && forward <= back) return AlongBorder(b, at + MarkerSlideStep * static_cast<float>(forward));
+    if (back <= steps) return AlongBorder(b, at - MarkerSlideStep * static_cast<float>(back));
     // ... then against the zone's inner side, on the way from the centre.
     float rest = t;
     for (const UiRect& r : zones) rest = std::min(rest, Entry(r, d));
