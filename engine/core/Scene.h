@@ -63,6 +63,7 @@ public:
     GameObject* Find(std::string_view name) const;
     std::size_t objectCount() const { return objectCount_; }
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    const std::vector<std::unique_ptr<GameObject>>& templates() const { return templates_; }
 
     // --- scenes by name ---
     using SceneBuilder = std::function<void(Scene&)>;

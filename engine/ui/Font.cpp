@@ -94,6 +94,11 @@ const Glyph* Font::GetGlyph(std::uint32_t codepoint, int pixelSize) {
     return &glyphs_.emplace(key, std::move(g)).first->second;
 }
 
+void Font::Prepare(int pixelSize) {
+    if (!face_ || pixelSize <= 0) return;
+    for (std::uint32_t c = 0x20; c < 0x7f; ++c) GetGlyph(c, pixelSize);
+}
+
 std::shared_ptr<Font> Font::Default() {
     DefaultFont& slot = DefaultSlot();
     if (!slot.font) slot.font = std::make_shared<Font>(slot.path);  // warns once when the file is missing

@@ -35,6 +35,9 @@ public:
     bool loaded() const { return face_ != nullptr; }
     // Null when the font is missing; a glyph the face lacks comes back as its "missing" box.
     const Glyph* GetGlyph(std::uint32_t codepoint, int pixelSize);
+    // Rasterises the printable ASCII glyphs at that size now, so that no frame in play does.
+    void Prepare(int pixelSize);
+    std::size_t glyphCount() const { return glyphs_.size(); }
     FontMetrics Metrics(int pixelSize);
     GlyphAtlas& atlas() { return *atlas_; }
 

@@ -1,7 +1,9 @@
 #include "engine/ui/Label.h"
 
 #include <cmath>
+#include <set>
 
+#include "engine/core/GameObject.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Localization.h"
@@ -44,6 +46,14 @@ const TextLayout& Label::LayoutAt(CachedLayout& c, int pixelSize) const {
         c.font = font;
     }
     return c.layout;
+}
+
+void Label::PrepareGlyphs(const std::vector<std::unique_ptr<GameObject>>& objects) {
+    std::set<int> sizes;
+    for (const auto& obj : objects)
+        for (const Label* label : obj->GetComponentsInChildren<Label>(true)) sizes.insert(label->fontSize);
+    const std::shared_ptr<Font> font = Font::Default();
+    for (int size : sizes) font->Prepare(size);
 }
 
 Vector2 Label::TextSize() const { return LayoutAt(measured_, fontSize).size(); }

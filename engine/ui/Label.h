@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/Widget.h"
@@ -29,6 +30,10 @@ public:
     Vector2 TextSize() const;     // measured in UI units
     // size = the text's size.
     void MakePixelPerfect() { size = TextSize(); }
+
+    // The UI font's glyphs at every size the labels in (and below) these objects use, made
+    // while the scene loads: a feed line cloned in play would otherwise rasterise its text.
+    static void PrepareGlyphs(const std::vector<std::unique_ptr<GameObject>>& objects);
 
     Label() = default;
     Label(const Label&) = default;

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/BlurEffect.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Label.h"
 #include "game/hud/CameraCutaway.h"
 #include "game/hud/GameCamera.h"
 #include "game/hud/RECTools.h"
@@ -114,6 +115,8 @@ void GameScene::Build(Scene& scene) {
     // Last, so its windows and pages lie over every other screen.
     AD& ad = AfterMatchAssembly::Build(scene, manager, screens);
     if (front.store) front.store->ad = &ad;
+    Label::PrepareGlyphs(scene.roots());
+    Label::PrepareGlyphs(scene.templates());
 }
 
 }  // namespace brim

@@ -42,6 +42,26 @@ TEST(Font, CoversLatinAndChinese) {
     EXPECT_GT(font->GetGlyph(0x4E2D, 28)->advance, font->GetGlyph('A', 28)->advance);
 }
 
+TEST_F(UiFixture, GlyphsForTheLabelsOfTemplatesAreMadeBeforePlay) {
+    auto font = Font::Default();
+    ASSERT_TRUE(font->loaded());
+    // A feed line: a template whose copies appear in play with text nobody has seen yet.
+    GameObject& line = scene->CreateTemplate("Line");
+    line.AddComponent<Label>().fontSize = 41;
+    GameObject& other = scene->CreateObject("Banner");
+    other.AddComponent<Label>().fontSize = 43;
+    const std::size_t before = font->glyphCount();
+    Label::PrepareGlyphs(scene->templates());
+    Label::PrepareGlyphs(scene->roots());
+    const std::size_t prepared = font->glyphCount();
+    EXPECT_EQ(prepared - before, 2u * 95u) << "printable ASCII at both sizes";
+    GameObject& copy = scene->Instantiate(line);
+    auto& label = *copy.GetComponent<Label>();
+    label.SetText("Quinn wrecked Ruby's 4x4 (+1)!");
+    EXPECT_GT(label.TextSize().x, 0);
+    EXPECT_EQ(font->glyphCount(), prepared) << "the line's text came from glyphs already made";
+}
+
 TEST(Utf8, DecodesAndReplacesBrokenBytes) {
     EXPECT_EQ(DecodeUtf8("a中😀"), (std::vector<std::uint32_t>{'a', 0x4E2D, 0x1F600}));
     EXPECT_EQ(DecodeUtf8("a\xE4\xB8"), (std::vector<std::uint32_t>{'a', 0xFFFD}));           // cut short
