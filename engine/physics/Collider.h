@@ -41,6 +41,8 @@ public:
     virtual ShapeKey shapeKey() const = 0;
     // The Bullet shape for the object's world scale.
     virtual std::unique_ptr<detail::ColliderShape> BuildShape(const Vector3& scale) const = 0;
+    // Concave shapes never ride on a body; they follow their Transform like static ones.
+    virtual bool concave() const { return false; }
 
 protected:
     Collider() = default;

@@ -24,6 +24,7 @@ public:
 
     ShapeKey shapeKey() const override;
     std::unique_ptr<detail::ColliderShape> BuildShape(const Vector3& scale) const override;
+    bool concave() const override { return true; }
 
 private:
     struct Tree;

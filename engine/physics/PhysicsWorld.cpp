@@ -18,7 +18,6 @@
 #include "engine/physics/CastCallbacks.h"
 #include "engine/physics/CastFilter.h"
 #include "engine/physics/FilterDispatcher.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PairFilter.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/Rigidbody.h"
@@ -225,6 +224,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     rec->rb = &rb;
     rec->id = nextId_++;
     rb.link_ = {this, rec.get()};
+    bodyObjects_[&rb.gameObject()].push_back(rec.get());
     bodies_[rec->id] = std::move(rec);
     dirty_ = true;
 }
@@ -233,6 +233,10 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
     BodyRec* rec = rb.link_.rec;
     if (!rec || rb.link_.world != this) return;
     rb.link_ = {};
+    if (auto it = bodyObjects_.find(&rb.gameObject()); it != bodyObjects_.end()) {
+        std::erase(it->second, rec);
+        if (it->second.empty()) bodyObjects_.erase(it);
+    }
     rb.velocity_ = rb.angularVelocity_ = rb.force_ = rb.torque_ = Vector3::zero();
     if (rec->body && rec->inWorld) world_->removeRigidBody(rec->body.get());
     for (ColliderRec* c : rec->solids) {
@@ -279,9 +283,16 @@ void PhysicsWorld::MarkDirty(ColliderRec& rec) {
 }
 
 BodyRec* PhysicsWorld::FindOwner(const GameObject& obj) const {
-    for (const GameObject* o = &obj; o; o = o->parent())
+    // Looked up by object rather than by casting every component on the way up: a tile
+    // coming into view places hundreds of colliders in one step.
+    for (const GameObject* o = &obj; o; o = o->parent()) {
+        auto it = bodyObjects_.find(o);
+        if (it == bodyObjects_.end()) continue;
+        if (it->second.size() == 1) return it->second.front();
+        // Several bodies on one object: the first among its components.
         for (const auto& c : o->components())
             if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->link_.world == this) return rb->link_.rec;
+    }
     return nullptr;
 }
 
@@ -313,7 +324,7 @@ void PhysicsWorld::Flush() {
             if (c->link_.world == this) MarkDirty(*c->link_.rec);
         for (WheelCollider* w : wheels_) w->link_.dirty = true;
     }
-    for (auto& [id, rec] : colliders_)
+    for (ColliderRec* rec : colliderOrder_)
         if (rec->dirty) PlaceCollider(*rec);
     for (auto& [id, body] : bodies_)
         if (body->dirty) BuildBody(*body);
@@ -335,8 +346,7 @@ void PhysicsWorld::Flush() {
 void PhysicsWorld::PlaceCollider(ColliderRec& rec) {
     Collider& c = *rec.collider;
     rec.dirty = false;
-    // Concave meshes never ride on a body; they follow their Transform like static ones.
-    BodyRec* owner = dynamic_cast<MeshCollider*>(&c) ? nullptr : FindOwner(c.gameObject());
+    BodyRec* owner = c.concave() ? nullptr : FindOwner(c.gameObject());
     DetachFromOwner(rec);
     RemoveOwnObject(rec);
     if (rec.shape) oldShapes_.push_back(std::move(rec.shape));

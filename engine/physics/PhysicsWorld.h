@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -141,6 +142,8 @@ private:
     // Colliders with their own Bullet object whose Transform moved since their pose was given.
     std::vector<detail::ColliderRec*> moved_;
     std::map<std::uint32_t, std::unique_ptr<detail::BodyRec>> bodies_;
+    // The bodies by the object they sit on, for colliders finding theirs.
+    std::unordered_map<const GameObject*, std::vector<detail::BodyRec*>> bodyObjects_;
     std::vector<WheelCollider*> wheels_;
     // Records that left but whose shapes a compound may still point at until the next Flush.
     std::vector<std::unique_ptr<detail::ColliderRec>> leftColliders_;
