@@ -5,27 +5,58 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 
 namespace brim {
 
 namespace {
 
-// stb_image grows its buffer for a PNG's image data to each chunk's stated length before it
-// reads the chunk, so a hundred bytes that claim a 2 GB chunk make it allocate 2 GB (and
-// abort where memory cannot grow). A PNG whose chunks do not fit in its own bytes is refused
-// before stb sees it; other formats are sized from their width and height, checked below.
-bool PngChunksFit(std::string_view bytes) {
+std::uint32_t BigEndian(std::string_view bytes, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+}
+
+// stb_image sizes its buffers for a PNG from what the file says rather than what it holds:
+// it grows the compressed data's buffer to each chunk's stated length before reading it (a
+// hundred bytes claiming a 2 GB chunk allocate 2 GB, and abort where memory cannot grow), and
+// inflates the image data without limit (a few megabytes can inflate to gigabytes). So a PNG
+// is checked first: its chunks must fit in its bytes, and its image data must inflate to no
+// more than its width and height need. Other formats are sized from their width and height,
+// which Decode bounds.
+bool PngIsBounded(std::string_view bytes) {
     constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
     if (bytes.substr(0, kSignature.size()) != kSignature) return true;
+    std::string compressed;
+    std::uint64_t rowBytes = 0, rows = 0;
+    bool rawDeflate = false;  // Apple's crushed PNGs leave out the zlib header
     for (std::size_t at = kSignature.size(); bytes.size() - at >= 8;) {
-        std::uint64_t length = 0;
-        for (std::size_t i = 0; i < 4; ++i) length = length << 8 | static_cast<unsigned char>(bytes[at + i]);
+        const std::uint64_t length = BigEndian(bytes, at);
         if (length + 12 > bytes.size() - at) return false;  // length, type, data and check sum
-        if (bytes.substr(at + 4, 4) == "IEND") break;
+        const std::string_view type = bytes.substr(at + 4, 4), data = bytes.substr(at + 8, length);
+        if (type == "IHDR" && data.size() >= 10) {
+            static constexpr int kChannels[] = {1, 0, 3, 1, 2, 0, 4};
+            const auto depth = static_cast<unsigned char>(data[8]), kind = static_cast<unsigned char>(data[9]);
+            const int channels = kind < 7 ? kChannels[kind] : 0;
+            rows = BigEndian(data, 4);
+            rowBytes = 1 + (static_cast<std::uint64_t>(BigEndian(data, 0)) * channels * depth + 7) / 8;
+        }
+        if (type == "CgBI") rawDeflate = true;
+        if (type == "IDAT") compressed.append(data);
+        if (type == "IEND") break;
         at += 12 + static_cast<std::size_t>(length);
     }
-    return true;
+    if (compressed.empty() || rows == 0) return true;  // stb refuses it on its own
+    // Interlacing adds at most a filter byte and a partly used byte per row in each pass.
+    const std::uint64_t limit = rows * rowBytes + 14 * rows + 1024;
+    if (limit > static_cast<std::uint64_t>(INT32_MAX) || compressed.size() > static_cast<std::size_t>(INT32_MAX))
+        return false;
+    const std::unique_ptr<char[]> out(new char[static_cast<std::size_t>(limit)]);
+    const int in = static_cast<int>(compressed.size()), room = static_cast<int>(limit);
+    return (rawDeflate ? stbi_zlib_decode_noheader_buffer(out.get(), room, compressed.data(), in)
+                       : stbi_zlib_decode_buffer(out.get(), room, compressed.data(), in)) >= 0;
 }
 
 }  // namespace
@@ -40,12 +71,13 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
 }
 
 std::shared_ptr<Texture> Texture::Decode(std::string_view bytes, int maxSide) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX) || !PngChunksFit(bytes)) return nullptr;
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
     // Sized before decoding, so a hostile header cannot make it allocate gigabytes.
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(data, length, &w, &h, &channels) || w <= 0 || h <= 0 || w > maxSide || h > maxSide)
+    if (!stbi_info_from_memory(data, length, &w, &h, &channels) || w <= 0 || h <= 0 || w > maxSide || h > maxSide ||
+        !PngIsBounded(bytes))
         return nullptr;
     unsigned char* px = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
     if (!px) return nullptr;

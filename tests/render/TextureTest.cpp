@@ -1,7 +1,9 @@
-// Pictures decoded from downloaded bytes: what a server sends gives a picture or none. (That
-// no stated length makes the decoder allocate more than the bytes hold is the notice_answer
-// fuzz target's check, under its memory limit.)
+// Pictures decoded from downloaded bytes: what a server sends gives a picture or none, and
+// never makes the game hold far more memory than the picture needs. (That no stated chunk
+// length makes the decoder allocate more than the bytes hold is also the notice_answer fuzz
+// target's check, under its memory limit.)
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <string>
@@ -30,6 +32,54 @@ std::string WithSecondChunkLength(std::string png, std::uint32_t length) {
     const std::size_t at = 8 + 12 + 13;  // signature, then the 13-byte header chunk
     for (int i = 0; i < 4; ++i) png[at + i] = static_cast<char>(length >> (24 - 8 * i));
     return png;
+}
+
+// A zlib stream that inflates to about `bytes` zeros from about a two-hundredth of that: one
+// block of fixed codes, a literal 0, then copies of 258 bytes at distance 1.
+std::string ZeroBomb(std::size_t bytes) {
+    std::string out = "\x78\x01";
+    std::uint32_t bits = 0;
+    int held = 0;
+    const auto put = [&](std::uint32_t value, int count) {  // deflate packs from the low bit
+        bits |= value << held;
+        for (held += count; held >= 8; held -= 8, bits >>= 8) out += static_cast<char>(bits & 0xff);
+    };
+    const auto code = [&](std::uint32_t value, int count) {  // Huffman codes go high bit first
+        std::uint32_t reversed = 0;
+        for (int i = 0; i < count; ++i) reversed |= ((value >> i) & 1u) << (count - 1 - i);
+        put(reversed, count);
+    };
+    put(1, 1);  // the last block
+    put(1, 2);  // of fixed codes
+    code(0x30, 8);  // literal 0
+    for (std::size_t made = 1; made + 258 <= bytes; made += 258) {
+        code(0xC5, 8);  // length 258
+        code(0, 5);     // distance 1
+    }
+    code(0, 7);  // end of block
+    if (held > 0) out += static_cast<char>(bits & 0xff);
+    return out + std::string(4, '\0');
+}
+
+std::string Chunk(const char* type, const std::string& data) {
+    std::string c;
+    for (int i = 0; i < 4; ++i) c += static_cast<char>(data.size() >> (24 - 8 * i));
+    return c + type + data + std::string(4, '\0');  // stb does not read the check sums
+}
+
+long PeakKilobytes() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return use.ru_maxrss;
+}
+
+TEST(TextureTest, APictureWhoseDataInflatesFarPastItsSizeIsRefusedWithoutInflatingIt) {
+    const std::string header{"\0\0\0\x04\0\0\0\x03\x08\x06\0\0\0", 13};  // 4 × 3, 8-bit RGBA
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) +
+                            Chunk("IDAT", ZeroBomb(std::size_t{256} << 20)) + Chunk("IEND", "");
+    const long before = PeakKilobytes();
+    EXPECT_EQ(Texture::Decode(png), nullptr);
+    EXPECT_LT(PeakKilobytes() - before, 64L << 10) << "kilobytes held at the peak while decoding";
 }
 
 TEST(TextureTest, DownloadedBytesGiveThePictureOrNone) {
