@@ -47,31 +47,31 @@ M = {
 # name: maxHp, hitRate (%), top speed (m/s), motor torque per driven wheel (N·m).
 # Every top speed is above 58 m/s so that a turbo (triple torque) ends and comes back.
 SURVIVAL = {
-    "OldCar":       (10, 90, 60, 840),
-    "Taxi":         (5, 40, 60, 980),
-    "FamilyVan":    (5, 35, 60, 1330),
+    "OldCar":       (19, 90, 60, 840),
+    "Taxi":         (20, 92, 60, 980),
+    "FamilyVan":    (20, 95, 60, 1330),
     "Forklift":     (4, 25, 60, 1540),
-    "Cop":          (5, 50, 65, 1120),
-    "Small4x4":     (5, 40, 62, 1190),
-    "IcecreamTruck": (6, 35, 60, 1820),
-    "Limo":         (6, 45, 66, 1120),
+    "Cop":          (23, 95, 65, 1120),
+    "Small4x4":     (22, 94, 62, 1190),
+    "IcecreamTruck": (21, 95, 60, 1820),
+    "Limo":         (21, 98, 66, 1120),
     "TowAqua":      (5, 35, 60, 2100),
-    "Ambo":         (6, 35, 60, 1960),
+    "Ambo":         (20, 95, 60, 1960),
     "RegularTruck": (6, 35, 60, 3150),
     "DumpTruck":    (7, 30, 60, 3033),
     "FuelTruck":    (6, 30, 60, 2800),
     "MixerTruck":   (7, 30, 60, 3033),
-    "FireTruck":    (9, 40, 60, 3267),
+    "FireTruck":    (22, 98, 60, 3267),
     "AirportBus":   (8, 30, 60, 5600),
     "LargeTruck":   (9, 30, 60, 4200),
-    "TruckMedic":   (9, 35, 60, 3033),
-    "ArmorCar":     (11, 55, 60, 3850),
+    "TruckMedic":   (22, 98, 60, 3033),
+    "ArmorCar":     (24, 100, 60, 3850),
     "SwatTruck":    (10, 55, 60, 4550),
     "TruckTroop":   (10, 45, 60, 3500),
     "Troop":        (8, 50, 60, 3500),
     "APC01":        (12, 60, 60, 5133),
-    "APC02":        (14, 60, 60, 5600),
-    "Tank01":       (16, 65, 60, 5600),
+    "APC02":        (28, 100, 60, 5600),
+    "Tank01":       (36, 100, 60, 5600),
     "Tank02":       (16, 70, 60, 6300),
 }
 
@@ -79,14 +79,17 @@ SURVIVAL = {
 # and again whenever a weapon runs dry) and an extra first weapon. Computer cars always
 # start on the pistol, so these numbers are the player's alone, as are the hit rates above.
 PLAYER_ARMS = {
-    "OldCar": ("MachineGun", "None"),
+    "OldCar": ("MachineGun", "None"), "Taxi": ("MachineGun", "None"), "Small4x4": ("MachineGun", "None"),
+    "FamilyVan": ("MachineGun", "None"), "Cop": ("AK47", "None"), "Ambo": ("AK47", "None"),
+    "IcecreamTruck": ("AK47", "None"), "Limo": ("AK47", "None"), "FireTruck": ("AK47", "RPG"),
+    "TruckMedic": ("AK47", "RPG"), "ArmorCar": ("AK47", "RPG"), "APC02": ("AK47", "RPG"), "Tank01": ("AK47", "RPG"),
 }
 
-COMPUTER = ["OldCar", "Taxi", "FamilyVan", "Forklift",                       # ordinary
-            "Cop", "Small4x4", "IcecreamTruck", "Limo", "TowAqua", "Ambo",  # tier 1
-            "RegularTruck", "DumpTruck", "FuelTruck", "MixerTruck",          # tier 2
-            "FireTruck", "AirportBus", "LargeTruck", "TruckMedic",           # tier 3
-            "ArmorCar", "SwatTruck", "TruckTroop",                           # tier 4
+COMPUTER = ["Forklift", "TowAqua",                                                # ordinary
+            "Cop", "Small4x4", "IcecreamTruck", "Limo", "Ambo", "RegularTruck",      # tier 1
+            "DumpTruck", "FuelTruck", "MixerTruck", "AirportBus",                    # tier 2
+            "FireTruck", "LargeTruck", "TruckMedic", "Troop",                        # tier 3
+            "ArmorCar", "SwatTruck", "TruckTroop",                                   # tier 4
             "APC01", "Tank01", "Tank02"]                                     # tier 5
 # Index 7 earns one more coin a kill, 11 and 12 two more.
 STORE = ["OldCar", "Taxi", "Small4x4", "FamilyVan", "Cop", "Ambo", "IcecreamTruck",
