@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/ui/Label.h"
 #include "engine/ui/UIAnchor.h"
@@ -41,6 +42,8 @@ float Entry(const UiRect& r, Vector2 d) {
 }
 
 }  // namespace
+
+std::vector<UiRect> HudZones::Controls() const { return {coins, survivors, pause, turbo}; }
 
 std::vector<UiRect> HudZones::Reserved() const { return {coins, survivors, pause, turbo, feed}; }
 
@@ -146,47 +149,56 @@ Vector2 HudLayout::MarkerPoint(const HudZones& z, float degrees) {
     if (d.y < -1e-6f) t = std::min(t, b.yMin / d.y);
     const Vector2 edge = d * t;
 
-    std::vector<UiRect> zones = z.Reserved();
-    for (UiRect& r : zones) r = Grow(r, MarkerClearance);
     // The marker's icon hangs inward from its spot, away from what it points at.
     const Vector2 icon = d * -MarkerIconOffset;
-    // The zone a marker at p would lie in, and which of its points (spot or icon) does; spots
-    // tried one after another are mostly blocked by the same zone, so that one goes first.
-    std::size_t last = 0;
-    const auto blocker = [&](Vector2 p, Vector2& inside) -> const UiRect* {
-        for (std::size_t n = 0; n < zones.size(); ++n) {
-            const std::size_t k = (last + n) % zones.size();
-            for (const Vector2 q : {p, p + icon})
-                if (zones[k].Contains(q)) {
-                    last = k;
-                    inside = q;
-                    return &zones[k];
-                }
-        }
-        return nullptr;
-    };
-    Vector2 inside;
-    if (!blocker(edge, inside)) return edge;
-    // On the border beside the zone in the way, the nearer side, unless that is far off. Each
-    // way is searched alone, jumping the spots that surely stay in the zone the last one was
-    // in; the nearer free spot wins, the forward one on a tie.
     const float at = BorderDistance(b, edge);
     const int steps = static_cast<int>(MarkerMaxSlide / MarkerSlideStep);
-    const auto firstFree = [&](float way) {
-        for (int j = 1; j <= steps;) {
-            const float s = at + way * (MarkerSlideStep * static_cast<float>(j));
-            const UiRect* r = blocker(AlongBorder(b, s), inside);
-            if (!r) return j;
-            j += 1 + StepsStillInside(b, s, way, *r, inside, MarkerSlideStep);
-        }
-        return steps + 1;
+    // Its own spot on the border if clear of `keepOut`, else the nearest clear one beside it
+    // along the border, unless that is far off.
+    const auto onBorder = [&](std::vector<UiRect> zones) -> std::optional<Vector2> {
+        for (UiRect& r : zones) r = Grow(r, MarkerClearance);
+        // The zone a marker at p would lie in, and which of its points (spot or icon) does;
+        // spots tried one after another are mostly blocked by the same zone, so that one
+        // goes first.
+        std::size_t last = 0;
+        const auto blocker = [&](Vector2 p, Vector2& inside) -> const UiRect* {
+            for (std::size_t n = 0; n < zones.size(); ++n) {
+                const std::size_t k = (last + n) % zones.size();
+                for (const Vector2 q : {p, p + icon})
+                    if (zones[k].Contains(q)) {
+                        last = k;
+                        inside = q;
+                        return &zones[k];
+                    }
+            }
+            return nullptr;
+        };
+        Vector2 inside;
+        if (!blocker(edge, inside)) return edge;
+        // Each way is searched alone, jumping the spots that surely stay in the zone the last
+        // one was in; the nearer free spot wins, the forward one on a tie.
+        const auto firstFree = [&](float way) {
+            for (int j = 1; j <= steps;) {
+                const float s = at + way * (MarkerSlideStep * static_cast<float>(j));
+                const UiRect* r = blocker(AlongBorder(b, s), inside);
+                if (!r) return j;
+                j += 1 + StepsStillInside(b, s, way, *r, inside, MarkerSlideStep);
+            }
+            return steps + 1;
+        };
+        const int forward = firstFree(1.0f), back = firstFree(-1.0f);
+        if (forward <= steps && forward <= back)
+            return AlongBorder(b, at + MarkerSlideStep * static_cast<float>(forward));
+        if (back <= steps) return AlongBorder(b, at - MarkerSlideStep * static_cast<float>(back));
+        return std::nullopt;
     };
-    const int forward = firstFree(1.0f), back = firstFree(-1.0f);
-    if (forward <= steps && forward <= back) return AlongBorder(b, at + MarkerSlideStep * static_cast<float>(forward));
-    if (back <= steps) return AlongBorder(b, at - MarkerSlideStep * static_cast<float>(back));
-    // ... then against the zone's inner side, on the way from the centre.
+    if (const auto p = onBorder(z.Reserved())) return *p;
+    // The feed runs along most of an edge: a marker resting above it would stand in the
+    // middle of the screen, on the player's car, so it goes on the border over the lines.
+    if (const auto p = onBorder(z.Controls())) return *p;
+    // Against the inner side of a control too long to pass, on the way from the centre.
     float rest = t;
-    for (const UiRect& r : zones) rest = std::min(rest, Entry(r, d));
+    for (const UiRect& r : z.Controls()) rest = std::min(rest, Entry(Grow(r, MarkerClearance), d));
     return d * rest;
 }
 

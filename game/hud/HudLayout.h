@@ -26,7 +26,9 @@ struct HudZones {
     // The rectangle inside which markers run around the screen.
     UiRect markerBounds;
 
-    // The rectangles markers must keep out of: every control and panel on the screen's edge.
+    // The controls and panels on the screen's edge, which markers never cover.
+    std::vector<UiRect> Controls() const;
+    // What markers keep out of where the border leaves room: the controls and the feed.
     std::vector<UiRect> Reserved() const;
 };
 
@@ -43,7 +45,8 @@ public:
     static constexpr float MarkerClearance = 36.0f;  // half a marker icon, and a little air
     static constexpr float MarkerIconOffset = 70.0f;  // from a marker's spot to its icon's centre
     // A marker whose border spot lies in a reserved zone moves along the border past it, by
-    // at most this far; beyond, it rests against the zone's inner side instead.
+    // at most this far; beyond, it rests against a control's inner side, or on the border
+    // over the feed.
     static constexpr float MarkerMaxSlide = 240.0f;
     static constexpr float MarkerSlideStep = 4.0f;
 
@@ -54,7 +57,7 @@ public:
     static HudZones ZonesFor(Vector2 virtualSize);
     // Where a marker pointing at `degrees` (counter-clockwise from up) sits, in UI units from
     // the centre: where the ray from the centre meets the border, moved along the border out
-    // of a reserved zone, or resting against a zone too long to pass.
+    // of a reserved zone, or resting against a control too long to pass.
     static Vector2 MarkerPoint(const HudZones& zones, float degrees);
 
     void LateUpdate() override;

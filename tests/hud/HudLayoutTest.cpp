@@ -80,13 +80,26 @@ TEST(HudZones, MarkersRunAroundTheBorderAndStopShortOfTheControls) {
             // Its icon hangs inward, against the direction it points.
             const float rad = static_cast<float>(degrees) * Mathf::Deg2Rad;
             const Vector2 icon = p + Vector2{std::sin(rad), -std::cos(rad)} * HudLayout::MarkerIconOffset;
-            for (const UiRect& r : z.Reserved()) {
-                const float c = HudLayout::MarkerClearance - 0.5f;
+            const float c = HudLayout::MarkerClearance - 0.5f;
+            for (const UiRect& r : z.Controls()) {
                 const UiRect grown{r.xMin - c, r.yMin - c, r.xMax + c, r.yMax + c};
                 EXPECT_FALSE(grown.Contains(p) || grown.Contains(icon))
                     << degrees << " degrees puts a marker at " << p.x << "," << p.y << " in " << Str(r) << " at "
                     << screen.x << "x" << screen.y;
             }
+            // Over the feed only on the border, or resting against a control beside it.
+            const UiRect feed{z.feed.xMin - c, z.feed.yMin - c, z.feed.xMax + c, z.feed.yMax + c};
+            const float inset = std::min({p.x - b.xMin, b.xMax - p.x, p.y - b.yMin, b.yMax - p.y});
+            if (feed.Contains(p) || feed.Contains(icon)) {
+                bool against = false;
+                for (const UiRect& r : z.Controls()) {
+                    const float a = HudLayout::MarkerClearance + 1.0f;
+                    against = against || UiRect{r.xMin - a, r.yMin - a, r.xMax + a, r.yMax + a}.Contains(p);
+                }
+                EXPECT_TRUE(inset < 0.5f || against) << degrees << " degrees at " << screen.x << "x" << screen.y;
+            }
+            // Never far into the play area, where the player's car is.
+            EXPECT_LT(inset, HudLayout::TurboSide) << degrees << " degrees at " << screen.x << "x" << screen.y;
         }
     }
 }

@@ -101,7 +101,7 @@ TEST_F(MarkerSceneTest, ComputerCarsCarryEdgeMarkersOnTheOverlay) {
         const Vector3 at = m.transform().localPosition();
         const HudZones zones = HudLayout::ZonesFor(root->VirtualSize());
         bool onEdge = std::fabs(std::fabs(at.x) - half.x) < 4.5f || std::fabs(std::fabs(at.y) - half.y) < 4.5f;
-        for (const UiRect& r : zones.Reserved()) {
+        for (const UiRect& r : zones.Controls()) {
             EXPECT_FALSE(r.Contains({at.x, at.y})) << at.x << "," << at.y;
             const float c = HudLayout::MarkerClearance + 0.5f;
             const UiRect grown{r.xMin - c, r.yMin - c, r.xMax + c, r.yMax + c};

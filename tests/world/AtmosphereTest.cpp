@@ -69,8 +69,9 @@ TEST_F(AmbientTest, EveryMatchDrawsOneOfTheFourAndNightGetsTheBlueAmbient) {
         ASSERT_EQ(Lit(), ambient->current);
         seen.insert(ambient->current);
         EXPECT_TRUE(Same(ambient->ambientLight(), AmbientSystem::AmbientFor(ambient->current)));
-        if (ambient->current == AmbientSystem::NightSetUp)
+        if (ambient->current == AmbientSystem::NightSetUp) {
             EXPECT_TRUE(Same(ambient->ambientLight(), {0.2274f, 0.3921f, 1, 1}));
+        }
     }
     EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3}));
 }
@@ -106,7 +107,9 @@ TEST_F(CloudTest, ACloudNeedsSeventyUnitsOfRoom) {
     for (const Case& c : {Case{69, false}, Case{70, true}}) {
         // The check point is the candidate itself, measured from the cloud's position.
         EXPECT_EQ(clouds->PlaceCloud({first.x + c.dx, 0, first.z}), c.placed) << c.dx;
-        if (c.placed) EXPECT_EQ(clouds->clouds.size(), 2u);
+        if (c.placed) {
+            EXPECT_EQ(clouds->clouds.size(), 2u);
+        }
     }
     for (const auto& c : clouds->clouds) {
         EXPECT_FLOAT_EQ(c->GetComponent<Cloud>()->speed, 2.0f);
