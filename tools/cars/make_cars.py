@@ -48,11 +48,11 @@ M = {
 # Every top speed is above 58 m/s so that a turbo (triple torque) ends and comes back.
 SURVIVAL = {
     "OldCar":       (19, 90, 60, 840),
-    "Taxi":         (20, 92, 60, 980),
-    "FamilyVan":    (20, 95, 60, 1330),
+    "Taxi":         (27, 92, 60, 980),
+    "FamilyVan":    (29, 95, 60, 1330),
     "Forklift":     (4, 25, 60, 1540),
     "Cop":          (23, 95, 65, 1120),
-    "Small4x4":     (22, 94, 62, 1190),
+    "Small4x4":     (28, 94, 62, 1190),
     "IcecreamTruck": (21, 95, 60, 1820),
     "Limo":         (21, 98, 66, 1120),
     "TowAqua":      (5, 35, 60, 2100),
@@ -85,8 +85,10 @@ PLAYER_ARMS = {
     "TruckMedic": ("AK47", "RPG"), "ArmorCar": ("AK47", "RPG"), "APC02": ("AK47", "RPG"), "Tank01": ("AK47", "RPG"),
 }
 
-COMPUTER = ["Forklift", "TowAqua",                                                # ordinary
-            "Cop", "Small4x4", "IcecreamTruck", "Limo", "Ambo", "RegularTruck",      # tier 1
+# The computer's models by tier. A model's hearts serve the computer's cars of that model
+# too, so the cheapest store cars (and APC02) stay out: their hearts are the player's alone.
+COMPUTER = ["Forklift",                                                          # ordinary
+            "TowAqua", "Cop", "IcecreamTruck", "Limo", "Ambo", "RegularTruck",      # tier 1
             "DumpTruck", "FuelTruck", "MixerTruck", "AirportBus",                    # tier 2
             "FireTruck", "LargeTruck", "TruckMedic", "Troop",                        # tier 3
             "ArmorCar", "SwatTruck", "TruckTroop",                                   # tier 4
