@@ -1,9 +1,5 @@
 #include "game/scene/CombatAssembly.h"
 
-#include <filesystem>
-#include <map>
-#include <memory>
-
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
