@@ -5,11 +5,15 @@
 #include <limits>
 #include <optional>
 
+#include "engine/render/Camera.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIAnchor.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UiSpace.h"
+#include "game/hud/HpUI.h"
 #include "game/match/GameManager.h"
+#include "game/vehicles/Car.h"
+#include "game/vehicles/CarUIs.h"
 
 namespace brim {
 
@@ -211,6 +215,50 @@ void HudLayout::Put(GameObject* obj, Vector2 ui) const {
     obj->transform().SetLocalPosition({local.x, local.y, p.z});
 }
 
+Vector2 HudLayout::TipClearOf(Vector2 slot, Vector2 half, const UiRect& hearts, float screenHalfWidth) {
+    constexpr float gap = 12.0f;
+    const UiRect tip = Box(slot, half * 2.0f);
+    if (tip.Intersect(hearts).empty()) return slot;
+    // The side with more room, which is also the shorter step from the column's middle.
+    const float right = hearts.xMax + gap + half.x, left = hearts.xMin - gap - half.x;
+    const float x = std::fabs(right) <= std::fabs(left) ? right : left;
+    return std::fabs(x) + half.x <= screenHalfWidth ? Vector2{x, slot.y} : slot;
+}
+
+std::optional<UiRect> HudLayout::PlayerHearts(const UIRoot& root) const {
+    const GameObject* player = scene().FindWithTag("Player");
+    const Car* car = player ? player->GetComponent<Car>() : nullptr;
+    const HpUI* block = car && car->carUIs ? car->carUIs->hpUI.get() : nullptr;
+    const Camera* cam = Camera::Main(scene());
+    if (!block || !cam || !block->gameObject().activeInHierarchy()) return std::nullopt;
+    const Vector2 screen = root.ScreenSize();
+    std::optional<UiRect> out;
+    for (const auto& heart : block->hearts) {
+        if (!heart) continue;
+        const Vector3 p = cam->WorldToScreenPoint(heart->transform().position());
+        if (p.z <= 0) continue;
+        const Vector2 u = root.ScreenToUIFor({p.x, p.y}, screen);
+        if (!out) out = UiRect{u.x, u.y, u.x, u.y};
+        out = UiRect{std::min(out->xMin, u.x), std::min(out->yMin, u.y), std::max(out->xMax, u.x),
+                     std::max(out->yMax, u.y)};
+    }
+    // From the hearts' centres to their edges.
+    if (out) out = Grow(*out, 12.0f);
+    return out;
+}
+
+void HudLayout::PutTip(GameObject* tip, Vector2 slot, const std::optional<UiRect>& hearts,
+                       float screenHalfWidth) const {
+    if (!tip) return;
+    if (hearts) {
+        float width = 0;
+        for (const Label* label : tip->GetComponentsInChildren<Label>(false))
+            width = std::max(width, label->TextSize().x * label->transform().localScale().x);
+        if (width > 0) slot = TipClearOf(slot, {width * 0.5f, 22.0f}, *hearts, screenHalfWidth);
+    }
+    Put(tip, slot);
+}
+
 void HudLayout::LateUpdate() { Apply(); }
 
 void HudLayout::Apply() {
@@ -225,8 +273,10 @@ void HudLayout::Apply() {
     Put(tips.get(), {0, 0});
     Put(banner.get(), z.banner);
     Put(warning.get(), z.warning);
-    Put(getItem.get(), z.getItem);
-    Put(reloading.get(), z.reloading);
+    const std::optional<UiRect> hearts = PlayerHearts(*root);
+    const float halfWidth = root->VirtualSize().x * 0.5f - Margin;
+    PutTip(getItem.get(), z.getItem, hearts, halfWidth);
+    PutTip(reloading.get(), z.reloading, hearts, halfWidth);
     // A long banner text shrinks to the column rather than running off a narrow screen.
     if (GameObject* b = banner.get())
         for (Label* label : b->GetComponentsInChildren<Label>(true)) {

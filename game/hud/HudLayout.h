@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -8,6 +9,8 @@
 #include "game/hud/BroadcastSystem.h"
 
 namespace brim {
+
+class UIRoot;
 
 // Where each piece of the match HUD sits, worked out from the overlay's size so that the
 // controls, the survivors panel, the feed and the tips never cover one another, from a tall
@@ -60,12 +63,19 @@ public:
     // of a reserved zone, or resting against a control too long to pass.
     static Vector2 MarkerPoint(const HudZones& zones, float degrees);
 
+    // Where a tip centred at `slot` goes so that it keeps off the player's heart block: where it
+    // is while clear, else beside the block on the side with more room if it fits there, else where it is.
+    static Vector2 TipClearOf(Vector2 slot, Vector2 halfSize, const UiRect& hearts, float screenHalfWidth);
+
     void LateUpdate() override;
     // Places everything for the overlay's current size.
     void Apply();
 
 private:
     void Put(GameObject* obj, Vector2 uiPoint) const;
+    // The player's heart block on the overlay; a store car's block grows up into the tips.
+    std::optional<UiRect> PlayerHearts(const UIRoot& root) const;
+    void PutTip(GameObject* tip, Vector2 slot, const std::optional<UiRect>& hearts, float screenHalfWidth) const;
     void LayOutFeed(const HudZones& z) const;
 };
 

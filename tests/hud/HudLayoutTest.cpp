@@ -11,14 +11,18 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UiSpace.h"
 #include "engine/ui/Widget.h"
 #include "game/hud/BroadcastSystem.h"
+#include "game/hud/HpUI.h"
 #include "game/match/GameManager.h"
 #include "game/match/MatchDriver.h"
 #include "game/menus/GamePlayingMenu.h"
+#include "game/vehicles/Car.h"
+#include "game/vehicles/CarUIs.h"
 #include "tests/hud/HudBoxes.h"
 #include "tests/integration/HeadlessGame.h"
 
@@ -104,6 +108,30 @@ TEST(HudZones, MarkersRunAroundTheBorderAndStopShortOfTheControls) {
     }
 }
 
+// A tip stays in its slot while clear of the hearts, and otherwise steps beside them on the
+// side that has room.
+TEST(HudTips, StepBesideAHeartBlockTheyWouldCover) {
+    const UiRect middle{-60, 0, 60, 100}, leftOfMiddle{-100, 0, 20, 100}, rightOfMiddle{-20, 0, 100, 100};
+    struct Case {
+        UiRect hearts;
+        Vector2 slot;
+        float screenHalfWidth;
+        Vector2 expected;
+    } cases[] = {
+        {middle, {0, 160}, 640, {0, 160}},       // above the block: stays
+        {middle, {0, 50}, 640, {152, 50}},       // on it: beside it
+        {middle, {0, 50}, 200, {0, 50}},         // no room either side: stays
+        {leftOfMiddle, {0, 50}, 640, {112, 50}}, // to the side with more room
+        {rightOfMiddle, {0, 50}, 640, {-112, 50}},
+        {rightOfMiddle, {0, 50}, 150, {0, 50}},
+    };
+    for (const Case& c : cases) {
+        const Vector2 at = HudLayout::TipClearOf(c.slot, {80, 22}, c.hearts, c.screenHalfWidth);
+        EXPECT_FLOAT_EQ(at.x, c.expected.x) << Str(c.hearts) << " " << c.slot.y << " on " << c.screenHalfWidth;
+        EXPECT_FLOAT_EQ(at.y, c.expected.y) << Str(c.hearts) << " " << c.slot.y << " on " << c.screenHalfWidth;
+    }
+}
+
 using hudkit::Shown;
 
 class HudSceneTest : public ::testing::Test {
@@ -172,6 +200,46 @@ TEST_F(HudSceneTest, EveryPieceOfTheHudKeepsToItsOwnZone) {
         for (const auto& line : feed->gameObject().children())
             lines += line->activeSelf() && line->GetComponent<Label>()->visible ? 1 : 0;
         EXPECT_EQ(lines, HudLayout::ZonesFor(v).feedLines) << screen.x << "x" << screen.y;
+    }
+}
+
+// A strong store car's block of hearts reaches up into the tips' column: the pickup and
+// reloading tips step aside instead of printing over it.
+TEST_F(HudSceneTest, TipsKeepOffThePlayersHeartBlock) {
+    ASSERT_TRUE(RunUntil([&] { return scene.Find("StartGameButton") != nullptr; }, 30.0));
+    ASSERT_TRUE(driver.PressStart());
+    RunUntil([] { return false; }, 1.5);
+    GameObject* player = scene.FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    Car* car = player->GetComponent<Car>();
+    ASSERT_TRUE(car && car->carUIs && car->carUIs->hpUI);
+    HpUI& block = *car->carUIs->hpUI;
+    UIRoot* root = scene.Get<UIRoot>();
+    const Camera* cam = Camera::Main(scene);
+    ASSERT_TRUE(root && cam);
+    GameManager& gm = game.manager();
+    for (const Vector2 screen : kScreens) {
+        root->SetScreenSizeOverride(screen);
+        block.SetNowHp(40);
+        gm.GetItem(GameItemType::Weapon, WeaponType::MachineGun);
+        gm.WeaponReloading();
+        game.Frame();
+        game.Frame();
+        std::vector<UiRect> hearts;
+        for (const auto& heart : block.hearts) {
+            const Vector3 p = cam->WorldToScreenPoint(heart->transform().position());
+            const Vector2 u = root->ScreenToUIFor({p.x, p.y}, root->ScreenSize());
+            hearts.push_back({u.x - 8, u.y - 8, u.x + 8, u.y + 8});
+        }
+        for (const char* name : {"Tips_GetItem", "Tips_Reloading"}) {
+            std::vector<UiRect> boxes;
+            Shown(Find(name), boxes);
+            EXPECT_FALSE(boxes.empty()) << name << " at " << screen.x << "x" << screen.y;
+            for (const UiRect& a : boxes)
+                for (const UiRect& h : hearts)
+                    EXPECT_FALSE(Overlap(a, h)) << name << " " << Str(a) << " covers a heart " << Str(h) << " at "
+                                                << screen.x << "x" << screen.y;
+        }
     }
 }
 
