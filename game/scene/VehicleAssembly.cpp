@@ -288,6 +288,7 @@ GameObjectPool& VehicleAssembly::BuildHeartBlocks(Scene& scene, GameObject& hpUI
 
     GameObject& heart = scene.CreateTemplate("HeartUI");
     GameObject& shape = scene.CreateObject("Shape", &heart);
+    heart.layer = shape.layer = HpUIManager::HeartsLayer;
     // A flat sprite facing up out of the hearts' plane, toward the camera above.
     shape.transform().SetLocalEulerAngles({270, 0, 0});
     std::shared_ptr<Texture> picture = SpriteTexture("Heart");

@@ -1,4 +1,5 @@
 #include <set>
+#include <utility>
 
 #include "engine/physics/PhysicsWorld.h"
 #include "game/hud/HpUI.h"
@@ -50,11 +51,19 @@ TEST_F(CarRenderTest, ACarShowsItsPaintItsHeartsAndItsShadow) {
     EXPECT_GT(bonnet[0], 120);
     EXPECT_GT(bonnet[1], 100);
     EXPECT_LT(bonnet[2], bonnet[1] / 2) << "yellow";
-    // Its hearts float above the car.
+    // Its hearts float above the car while a match is played, and stay off the menu and the
+    // end screens, where a strong car's block would print over their titles.
     ASSERT_EQ(static_cast<int>(car.carUIs->hpUI->hearts.size()), car.maxHp);
-    const std::uint8_t* heart = PixelOf(img, *camera, car.carUIs->hpUI->hearts[0]->transform().position());
-    EXPECT_GT(heart[0], 150);
-    EXPECT_LT(heart[1], 80);
+    const Vector3 firstHeart = car.carUIs->hpUI->hearts[0]->transform().position();
+    const GameState before = GameManager::gameState;
+    for (const auto& [state, shown] : {std::pair{GameState::Start, true}, std::pair{GameState::Pause, true},
+                                       std::pair{GameState::StandBy, false}, std::pair{GameState::End, false}}) {
+        GameManager::gameState = state;
+        Frame();
+        const std::uint8_t* heart = PixelOf(Frame(), *camera, firstHeart);
+        EXPECT_EQ(heart[0] > 150 && heart[1] < 80, shown) << static_cast<int>(state);
+    }
+    GameManager::gameState = before;
     // The light comes from the right, so the ground just left of the car lies in its shadow.
     ASSERT_LT(light->transform().forward().x, 0.0f);
     const Vector3 inShadow = car.transform().position() + Vector3{-1.25f, 0, 0};
