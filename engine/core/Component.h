@@ -59,6 +59,11 @@ public:
 
     virtual std::unique_ptr<Component> Clone() const = 0;
 
+    // One address per class made through Behaviour<T> (or naming its own, as Widget does):
+    // GetComponent tests a class by it instead of a dynamic_cast, which walks type names.
+    using TypeKey = const void*;
+    virtual bool HasTypeKey(TypeKey /*key*/) const { return false; }
+
     enum FrameHook : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
     static constexpr std::uint8_t kAllFrameHooks = kFixedUpdateHook | kUpdateHook | kLateUpdateHook;
 
@@ -101,6 +106,13 @@ private:
 template <class Derived, class Base = Component>
 class Behaviour : public Base {
 public:
+    using KeyedClass = Derived;
+    static Component::TypeKey ClassKey() {
+        static const char key = 0;
+        return &key;
+    }
+    bool HasTypeKey(Component::TypeKey key) const override { return key == ClassKey() || Base::HasTypeKey(key); }
+
     Behaviour() {
         // A hook that is not overridden anywhere names Component's own member.
         std::uint8_t hooks = 0;
@@ -114,5 +126,20 @@ public:
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
 };
+
+// True when T answers HasTypeKey for itself: a class deriving from a keyed one without
+// Behaviour<> inherits the parent's key and must be found by dynamic_cast instead.
+template <class T>
+concept KeyedComponent = requires { typename T::KeyedClass; } && std::is_same_v<typename T::KeyedClass, T>;
+
+// dynamic_cast<T*>(c), by key where T has one.
+template <class T, class C>
+auto ComponentAs(C* c) {
+    using Out = std::conditional_t<std::is_const_v<C>, const T*, T*>;
+    if constexpr (KeyedComponent<T>)
+        return c && c->HasTypeKey(T::ClassKey()) ? static_cast<Out>(c) : nullptr;
+    else
+        return dynamic_cast<Out>(c);
+}
 
 }  // namespace brim

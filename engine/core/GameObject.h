@@ -51,7 +51,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) return t;
+            if (T* t = ComponentAs<T>(c.get()); t && c->IsAlive()) return t;
         return nullptr;
     }
     template <class T>
@@ -87,7 +87,7 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) out.push_back(t);
+            if (T* t = ComponentAs<T>(c.get()); t && c->IsAlive()) out.push_back(t);
         for (const auto& child : children_)
             if (includeInactive || child->activeSelf_) child->CollectInChildren(out, includeInactive);
     }

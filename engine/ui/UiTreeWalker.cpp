@@ -71,7 +71,7 @@ void UiTreeWalker::WalkObject(GameObject& obj, Widget* widget, const UiFillConte
         if (!Outside(PixelBoxOf(*widget, ctx.toUI), ctx.clip)) visit(*widget, ctx);
     }
     UiFillContext inner = ctx;
-    if (const Panel* panel = dynamic_cast<const Panel*>(widget)) {
+    if (const Panel* panel = ComponentAs<Panel>(widget)) {
         if (panel->clipping) inner.clip = Intersect(ctx.clip, ClipOf(*panel, ctx.toUI));
         inner.toUI = ctx.toUI * UiSpace::ContentShift(obj);
     }
