@@ -59,8 +59,8 @@ public:
 
     virtual std::unique_ptr<Component> Clone() const = 0;
 
-    // One address per class made through Behaviour<T> (or naming its own, as Widget does):
-    // GetComponent tests a class by it instead of a dynamic_cast, which walks type names.
+    // One address per class made through Keyed<T> (Behaviour<T> is one): GetComponent
+    // tests a class by it instead of a dynamic_cast, which walks type names.
     using TypeKey = const void*;
     virtual bool HasTypeKey(TypeKey /*key*/) const { return false; }
 
@@ -102,9 +102,10 @@ private:
     int routineCount_ = 0;
 };
 
-// Gives a component the copy Instantiate needs: `class Bullet : public Behaviour<Bullet>`.
+// Gives a class its own key for GetComponent. Behaviour<T> does it for every component; a
+// base class made without Behaviour<> (Widget, Collider) derives from Keyed<T> itself.
 template <class Derived, class Base = Component>
-class Behaviour : public Base {
+class Keyed : public Base {
 public:
     using KeyedClass = Derived;
     static Component::TypeKey ClassKey() {
@@ -112,7 +113,12 @@ public:
         return &key;
     }
     bool HasTypeKey(Component::TypeKey key) const override { return key == ClassKey() || Base::HasTypeKey(key); }
+};
 
+// Gives a component the copy Instantiate needs: `class Bullet : public Behaviour<Bullet>`.
+template <class Derived, class Base = Component>
+class Behaviour : public Keyed<Derived, Base> {
+public:
     Behaviour() {
         // A hook that is not overridden anywhere names Component's own member.
         std::uint8_t hooks = 0;

@@ -20,7 +20,7 @@ struct ColliderShape;
 // A collision volume on a GameObject. Solid colliders under a Rigidbody form that body's
 // compound shape; the others are static. Triggers never push anything; they report
 // OnTriggerEnter/OnTriggerExit to the components of both objects involved.
-class Collider : public Component {
+class Collider : public Keyed<Collider> {
 public:
     // Compared every step, so size changes made at run time take effect.
     using ShapeKey = std::array<float, 8>;
@@ -46,7 +46,7 @@ public:
 
 protected:
     Collider() = default;
-    Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger), center(other.center) {}
+    Collider(const Collider& other) : Keyed(other), isTrigger(other.isTrigger), center(other.center) {}
 
 private:
     friend class PhysicsWorld;

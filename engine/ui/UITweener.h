@@ -12,7 +12,7 @@ enum class TweenMethod { Linear, EaseIn, EaseOut, EaseInOut, BounceIn, BounceOut
 // Animates one value over `duration` seconds after `delay`. An enabled tween is a running one;
 // a Once tween disables itself at its end. Scaled clock unless ignoreTimeScale, so pauses
 // (time scale 0) freeze it.
-class UITweener : public Component {
+class UITweener : public Keyed<UITweener> {
 public:
     float duration = 1, delay = 0;
     TweenMethod method = TweenMethod::Linear;

@@ -14,15 +14,8 @@ enum class Pivot { Center, Left, Right, Top, Bottom, TopLeft, TopRight, BottomLe
 
 // Base of everything drawn on the 2D overlay. The rect is `size` around the pivot point at the
 // object's local origin; the transform chain up to the UI root places it.
-class Widget : public Component {
+class Widget : public Keyed<Widget> {
 public:
-    using KeyedClass = Widget;
-    static TypeKey ClassKey() {
-        static const char key = 0;
-        return &key;
-    }
-    bool HasTypeKey(TypeKey key) const override { return key == ClassKey(); }
-
     Color color{1, 1, 1, 1};
     Vector2 size{100, 100};
     Pivot pivot = Pivot::Center;

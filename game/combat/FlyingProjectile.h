@@ -11,7 +11,7 @@ class ParticleControl;
 // What bullets and rockets share: the owner's id and the damage, straight flight on their
 // body's velocity, a pooled smoke trail, a timer that ends them, and contacts met by their
 // trigger or on the path they sweep each physics step.
-class FlyingProjectile : public Component {
+class FlyingProjectile : public Keyed<FlyingProjectile> {
 public:
     int id = 0;  // the car that fired it
     int damage = 1;
