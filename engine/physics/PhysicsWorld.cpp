@@ -45,6 +45,23 @@ public:
             if (!o->isStaticObject() && o->isActive()) updateSingleAabb(o);
         }
     }
+
+protected:
+    // A body's spin limit holds before Bullet moves it, not only after: a heavy car pressing
+    // a light one into the ground can leave the light one spinning at hundreds of radians a
+    // second for one step, which turns it over through the ground before the limit applies.
+    void integrateTransforms(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->getUserIndex() != detail::kBodyProxy || !body->getUserPointer()) continue;
+            const auto* rec = static_cast<const BodyRec*>(body->getUserPointer());
+            if (!rec->rb || rec->kinematic) continue;
+            const btScalar limit = std::max(rec->rb->maxAngularVelocity, 0.0f);
+            const btVector3 w = body->getAngularVelocity();
+            if (w.length2() > limit * limit) body->setAngularVelocity(w * (limit / w.length()));
+        }
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    }
 };
 
 void Walk(GameObject& obj, const std::function<void(GameObject&)>& fn) {

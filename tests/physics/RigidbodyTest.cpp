@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -7,6 +8,67 @@ namespace brim {
 namespace {
 
 using testkit::PhysicsTest;
+
+// A car-like body: its box stands above the body's origin, so Bullet holds it as a compound.
+GameObject& CarLike(Scene& scene, const Vector3& at) {
+    GameObject& car = scene.CreateObject("Car");
+    car.transform().SetPosition(at);
+    GameObject& part = scene.CreateObject("Part", &car);
+    part.transform().SetLocalPosition({0, 1.0f, 0});
+    part.AddComponent<BoxCollider>().size = {1.8f, 0.7f, 4.0f};
+    car.AddComponent<Rigidbody>().mass = 1200.0f;
+    return car;
+}
+
+// Ground as the island's tiles make it: one sheet of triangles at y = 0, 10 m cells.
+void SheetGround(Scene& scene) {
+    std::vector<Vector3> vertices;
+    std::vector<int> triangles;
+    constexpr int kCells = 20;
+    for (int j = 0; j <= kCells; ++j)
+        for (int i = 0; i <= kCells; ++i) vertices.push_back({(i - kCells / 2) * 10.0f, 0, (j - kCells / 2) * 10.0f});
+    for (int j = 0; j < kCells; ++j)
+        for (int i = 0; i < kCells; ++i) {
+            const int a = j * (kCells + 1) + i, b = a + 1, c = a + kCells + 2, d = a + kCells + 1;
+            triangles.insert(triangles.end(), {a, b, c, a, c, d});
+        }
+    GameObject& ground = scene.CreateObject("Ground");
+    ground.SetTag("Lawn");
+    ground.AddComponent<MeshCollider>().SetMesh(std::move(vertices), std::move(triangles));
+}
+
+TEST_F(PhysicsTest, ALightCarRunOverByAHeavyOneTurnsNoFasterThanItsLimitAndStaysOnTheGround) {
+    // A heavy car driving onto a light one squeezes it into the ground, and the solver can
+    // leave the light one spinning at hundreds of radians a second for one step. Turned
+    // that far, the light car's body ends up under the sheet of ground and falls through it.
+    struct Case {
+        float speed, height, side;
+    };
+    for (const Case& c : {Case{30, 0.9f, 0.0f}, Case{30, 1.2f, 0.8f}, Case{40, 1.0f, -0.6f}, Case{20, 1.4f, 0.4f},
+                          Case{35, 1.1f, 1.2f}, Case{25, 0.8f, -1.0f}}) {
+        Scene s;
+        PhysicsWorld w(s);
+        SheetGround(s);
+        GameObject& car = CarLike(s, {0, -0.2f, 0});
+        GameObject& heavy = s.CreateObject("Heavy");
+        heavy.transform().SetPosition({-5.0f, c.height, c.side});
+        heavy.AddComponent<BoxCollider>().size = {7.0f, 2.0f, 3.0f};
+        heavy.AddComponent<Rigidbody>().mass = 20000.0f;
+        auto* body = car.GetComponent<Rigidbody>();
+        s.Tick(s.time().fixedDeltaTime);
+        heavy.GetComponent<Rigidbody>()->SetVelocity({c.speed, -2.0f, 0});
+        float lowest = 0.0f, fastestTurn = 0.0f;
+        for (int i = 0; i < 90; ++i) {
+            const Vector3 up = car.transform().up();
+            s.Tick(s.time().fixedDeltaTime);
+            lowest = std::min(lowest, car.transform().position().y);
+            fastestTurn = std::max(fastestTurn, Vector3::Angle(up, car.transform().up()) / 57.2958f /
+                                                    s.time().fixedDeltaTime);
+        }
+        EXPECT_LE(fastestTurn, body->maxAngularVelocity * 1.05f) << c.speed << " m/s at " << c.height << ", " << c.side;
+        EXPECT_GT(lowest, -1.5f) << c.speed << " m/s at " << c.height << ", " << c.side;
+    }
+}
 
 TEST_F(PhysicsTest, FreeFallFollowsGravityAtAnyStepLength) {
     // Bodies with only a trigger are moved outside Bullet; they must fall the same.
