@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -56,7 +57,6 @@ TEST(CarContent, RosterFillsTheTiersAndTheStore) {
     ASSERT_GE(roster["computer"].size(), 21u);
     ASSERT_GE(roster["store"].size(), 13u);
     ASSERT_LE(roster["store"].size(), 40u);
-    std::set<FlagType> kinds;
     int lastTierHp = 0, firstTierHp = 1000;
     const std::size_t n = roster["computer"].size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -64,12 +64,15 @@ TEST(CarContent, RosterFillsTheTiersAndTheStore) {
         const int kind = static_cast<int>(m.flagType);
         EXPECT_TRUE(kind >= static_cast<int>(FlagType::AirportBus) && kind <= static_cast<int>(FlagType::TruckTroop))
             << m.name;
-        kinds.insert(m.flagType);
         if (i < n - 20) firstTierHp = std::min(firstTierHp, m.maxHp);
         if (i >= n - 3) lastTierHp = std::max(lastTierHp, m.maxHp);
     }
     EXPECT_GT(lastTierHp, firstTierHp) << "the strongest tier is stronger than the ordinary one";
-    EXPECT_TRUE(kinds.count(FlagType::Ambo) && kinds.count(FlagType::TruckMedic));
+    // A model's hearts serve the computer's cars of that model too: store cars stay out of the
+    // computer's list, so that each store step's hearts are the player's alone.
+    std::set<std::string> computer;
+    for (const auto& name : roster["computer"]) computer.insert(name.get<std::string>());
+    for (const auto& name : roster["store"]) EXPECT_EQ(computer.count(name.get<std::string>()), 0u) << name;
     const auto first = Model(roster["store"][0]);
     EXPECT_EQ(first.money, 0) << "car 0 is owned from the start";
     for (std::size_t i = 1; i < roster["store"].size(); ++i) EXPECT_GT(Model(roster["store"][i]).money, 0);

@@ -48,29 +48,29 @@ M = {
 # Every top speed is above 58 m/s so that a turbo (triple torque) ends and comes back.
 SURVIVAL = {
     "OldCar":       (19, 90, 60, 840),
-    "Taxi":         (27, 92, 60, 980),
-    "FamilyVan":    (29, 95, 60, 1330),
+    "Taxi":         (22, 92, 60, 980),
+    "FamilyVan":    (24, 95, 60, 1330),
     "Forklift":     (4, 25, 60, 1540),
-    "Cop":          (23, 95, 65, 1120),
-    "Small4x4":     (28, 94, 62, 1190),
-    "IcecreamTruck": (21, 95, 60, 1820),
-    "Limo":         (21, 98, 66, 1120),
+    "Cop":          (28, 95, 65, 1120),
+    "Small4x4":     (24, 94, 62, 1190),
+    "IcecreamTruck": (30, 95, 60, 1820),
+    "Limo":         (32, 98, 66, 1120),
     "TowAqua":      (5, 35, 60, 2100),
-    "Ambo":         (20, 95, 60, 1960),
+    "Ambo":         (28, 95, 60, 1960),
     "RegularTruck": (6, 35, 60, 3150),
     "DumpTruck":    (7, 30, 60, 3033),
     "FuelTruck":    (6, 30, 60, 2800),
     "MixerTruck":   (7, 30, 60, 3033),
-    "FireTruck":    (22, 98, 60, 3267),
+    "FireTruck":    (32, 98, 60, 3267),
     "AirportBus":   (8, 30, 60, 5600),
     "LargeTruck":   (9, 30, 60, 4200),
-    "TruckMedic":   (22, 98, 60, 3033),
-    "ArmorCar":     (24, 100, 60, 3850),
+    "TruckMedic":   (32, 98, 60, 3033),
+    "ArmorCar":     (34, 100, 60, 3850),
     "SwatTruck":    (10, 55, 60, 4550),
     "TruckTroop":   (10, 45, 60, 3500),
     "Troop":        (8, 50, 60, 3500),
     "APC01":        (12, 60, 60, 5133),
-    "APC02":        (28, 100, 60, 5600),
+    "APC02":        (35, 100, 60, 5600),
     "Tank01":       (36, 100, 60, 5600),
     "Tank02":       (16, 70, 60, 6300),
 }
@@ -86,13 +86,14 @@ PLAYER_ARMS = {
 }
 
 # The computer's models by tier. A model's hearts serve the computer's cars of that model
-# too, so the cheapest store cars (and APC02) stay out: their hearts are the player's alone.
-COMPUTER = ["Forklift",                                                          # ordinary
-            "TowAqua", "Cop", "IcecreamTruck", "Limo", "Ambo", "RegularTruck",      # tier 1
-            "DumpTruck", "FuelTruck", "MixerTruck", "AirportBus",                    # tier 2
-            "FireTruck", "LargeTruck", "TruckMedic", "Troop",                        # tier 3
-            "ArmorCar", "SwatTruck", "TruckTroop",                                   # tier 4
-            "APC01", "Tank01", "Tank02"]                                     # tier 5
+# too, so no store car is among them and each store step's hearts are the player's alone;
+# the tiers repeat the computer-only models to fill their four places each.
+COMPUTER = ["Forklift",                                                      # ordinary
+            "TowAqua", "Forklift", "RegularTruck", "TowAqua",                    # tier 1
+            "DumpTruck", "FuelTruck", "MixerTruck", "AirportBus",                # tier 2
+            "LargeTruck", "Troop", "RegularTruck", "DumpTruck",                  # tier 3
+            "SwatTruck", "TruckTroop", "Troop", "LargeTruck",                    # tier 4
+            "APC01", "Tank02", "APC01", "Tank02"]                                # tier 5
 # Index 7 earns one more coin a kill, 11 and 12 two more.
 STORE = ["OldCar", "Taxi", "Small4x4", "FamilyVan", "Cop", "Ambo", "IcecreamTruck",
          "Limo", "FireTruck", "TruckMedic", "ArmorCar", "APC02", "Tank01"]
