@@ -164,7 +164,10 @@ void CarsStoreMenu::CheckAD() {
 
 void CarsStoreMenu::WatchVideo() {
     if (adIndex != 1) return;
-    if (auto* video = ad.get()) video->ShowVideo(-1, [this] { WatchVideoFinished(); });
+    // The outcome may come after the store is gone (a phone's video ends late).
+    if (auto* video = ad.get()) video->ShowVideo(-1, [self = Ref<CarsStoreMenu>(this)] {
+        if (self) self->WatchVideoFinished();
+    });
 }
 
 void CarsStoreMenu::WatchVideoFinished() {

@@ -285,5 +285,20 @@ TEST_F(Garage, RewardVideosPayOnlyWhenWatchedThroughAndAreOfferedAgain) {
     EXPECT_EQ(PlayerInformation::Money(), before + 200);
 }
 
+TEST_F(Garage, AVideoEndingAfterTheGarageIsGonePaysNothing) {
+    auto& videos = scene.CreateObject("Videos").AddComponent<Videos>();
+    garage->ad = &videos;
+    OpenStore();
+    RunFor(1.05);
+    const int before = PlayerInformation::Money();
+    Tap(garage->gameObject(), "BottomRight/WatchVideoButton");
+    ASSERT_TRUE(videos.pending);
+    scene.Destroy(garage->gameObject());
+    Frame();
+    videos.Finish();
+    RunFor(1.05);
+    EXPECT_EQ(PlayerInformation::Money(), before);
+}
+
 }  // namespace
 }  // namespace brim::matchkit
