@@ -26,6 +26,19 @@ public:
     // The file's document; a missing, unreadable or oversized file is a ContentError too.
     static nlohmann::json ReadFile(const std::string& path, std::size_t maxBytes = kMaxFileBytes);
 
+    // `read` applied to the checked view of a file's document, or of `text`'s; the document
+    // lives until `read` returns.
+    template <class Read>
+    static auto FromFile(const std::string& path, Read&& read, std::size_t maxBytes = kMaxFileBytes) {
+        const nlohmann::json doc = ReadFile(path, maxBytes);
+        return read(JsonIn(doc, path));
+    }
+    template <class Read>
+    static auto FromText(std::string_view text, const std::string& file, Read&& read) {
+        const nlohmann::json doc = Parse(text, file);
+        return read(JsonIn(doc, file));
+    }
+
     JsonIn(const nlohmann::json& value, std::string file, std::string where = "");
 
     bool Has(std::string_view key) const;

@@ -14,7 +14,6 @@
 namespace brim {
 
 namespace {
-using nlohmann::json;
 using TextTable = std::map<std::string, std::string, std::less<>>;
 
 struct State {
@@ -56,8 +55,7 @@ Localization::Table TableFrom(const JsonIn& j) {
 
 bool ReadFile(const std::filesystem::path& file, std::string& name, TextTable& table) {
     try {
-        const json doc = JsonIn::ReadFile(file.string(), Localization::kMaxTableBytes);
-        Localization::Table read = TableFrom(JsonIn(doc, file.string()));
+        Localization::Table read = JsonIn::FromFile(file.string(), TableFrom, Localization::kMaxTableBytes);
         name = std::move(read.language);
         for (auto& [key, text] : read.texts) table[key] = std::move(text);
         return true;
@@ -69,8 +67,7 @@ bool ReadFile(const std::filesystem::path& file, std::string& name, TextTable& t
 }  // namespace
 
 Localization::Table Localization::ParseTable(std::string_view text, const std::string& file) {
-    const json doc = JsonIn::Parse(text, file);
-    return TableFrom(JsonIn(doc, file));
+    return JsonIn::FromText(text, file, TableFrom);
 }
 
 const std::string& Localization::language() { return S().language; }

@@ -8,8 +8,6 @@
 namespace brim {
 
 namespace {
-using nlohmann::json;
-
 struct DefaultSlot {
     std::shared_ptr<UIAtlas> atlas;
     bool tried = false;
@@ -72,8 +70,8 @@ std::shared_ptr<UIAtlas> UIAtlas::Load(const std::string& pngPath, const std::st
     texture->repeat = false;
     texture->smooth = false;
     try {
-        const json doc = JsonIn::ReadFile(jsonPath);
-        return FromTexture(texture, EntriesFrom(JsonIn(doc, jsonPath), texture->width, texture->height));
+        const int w = texture->width, h = texture->height;
+        return FromTexture(texture, JsonIn::FromFile(jsonPath, [w, h](const JsonIn& j) { return EntriesFrom(j, w, h); }));
     } catch (const ContentError& e) {
         Log::Warning(std::string("UI atlas: ") + e.what() + "; the menus are drawn without pictures");
         return nullptr;
@@ -81,8 +79,7 @@ std::shared_ptr<UIAtlas> UIAtlas::Load(const std::string& pngPath, const std::st
 }
 
 UIAtlas::Entries UIAtlas::ParseEntries(std::string_view text, const std::string& file, int width, int height) {
-    const json doc = JsonIn::Parse(text, file);
-    return EntriesFrom(JsonIn(doc, file), width, height);
+    return JsonIn::FromText(text, file, [width, height](const JsonIn& j) { return EntriesFrom(j, width, height); });
 }
 
 const UIAtlas::Entry* UIAtlas::Find(std::string_view name) const {

@@ -56,13 +56,11 @@ std::vector<ModelPiece> CarReader::Pieces(const JsonIn& list) {
 }
 
 CarModel CarReader::Read(const std::string& path) {
-    const nlohmann::json doc = JsonIn::ReadFile(path);
-    return FromDocument(JsonIn(doc, path));
+    return JsonIn::FromFile(path, FromDocument);
 }
 
 CarModel CarReader::Parse(std::string_view text, const std::string& file) {
-    const nlohmann::json doc = JsonIn::Parse(text, file);
-    return FromDocument(JsonIn(doc, file));
+    return JsonIn::FromText(text, file, FromDocument);
 }
 
 CarModel CarReader::FromDocument(const JsonIn& j) {
@@ -123,13 +121,11 @@ CarModel CarReader::FromDocument(const JsonIn& j) {
 }
 
 CarRoster CarReader::ReadRoster(const std::string& path) {
-    const nlohmann::json doc = JsonIn::ReadFile(path);
-    return RosterFrom(JsonIn(doc, path));
+    return JsonIn::FromFile(path, RosterFrom);
 }
 
 CarRoster CarReader::ParseRoster(std::string_view text, const std::string& file) {
-    const nlohmann::json doc = JsonIn::Parse(text, file);
-    return RosterFrom(JsonIn(doc, file));
+    return JsonIn::FromText(text, file, RosterFrom);
 }
 
 CarRoster CarReader::RosterFrom(const JsonIn& j) {

@@ -50,13 +50,11 @@ Color Rgb(const JsonIn& j, std::string_view key, const Color& fallback) {
 }  // namespace
 
 WeaponData MunitionReader::ReadWeapon(const std::string& path, WeaponType expected) {
-    const nlohmann::json doc = JsonIn::ReadFile(path);
-    return WeaponFrom(JsonIn(doc, path), expected);
+    return JsonIn::FromFile(path, [expected](const JsonIn& j) { return WeaponFrom(j, expected); });
 }
 
 WeaponData MunitionReader::ParseWeapon(std::string_view text, const std::string& file) {
-    const nlohmann::json doc = JsonIn::Parse(text, file);
-    return WeaponFrom(JsonIn(doc, file), WeaponType::None);
+    return JsonIn::FromText(text, file, [](const JsonIn& j) { return WeaponFrom(j, WeaponType::None); });
 }
 
 WeaponData MunitionReader::WeaponFrom(const JsonIn& j, WeaponType expected) {
@@ -84,13 +82,11 @@ WeaponData MunitionReader::WeaponFrom(const JsonIn& j, WeaponType expected) {
 }
 
 ItemData MunitionReader::ReadItem(const std::string& path) {
-    const nlohmann::json doc = JsonIn::ReadFile(path);
-    return ItemFrom(JsonIn(doc, path));
+    return JsonIn::FromFile(path, ItemFrom);
 }
 
 ItemData MunitionReader::ParseItem(std::string_view text, const std::string& file) {
-    const nlohmann::json doc = JsonIn::Parse(text, file);
-    return ItemFrom(JsonIn(doc, file));
+    return JsonIn::FromText(text, file, ItemFrom);
 }
 
 ItemData MunitionReader::ItemFrom(const JsonIn& j) {
@@ -114,13 +110,11 @@ ItemData MunitionReader::ItemFrom(const JsonIn& j) {
 }
 
 Projectiles MunitionReader::ReadProjectiles(const std::string& path) {
-    const nlohmann::json doc = JsonIn::ReadFile(path);
-    return ProjectilesFrom(JsonIn(doc, path));
+    return JsonIn::FromFile(path, ProjectilesFrom);
 }
 
 Projectiles MunitionReader::ParseProjectiles(std::string_view text, const std::string& file) {
-    const nlohmann::json doc = JsonIn::Parse(text, file);
-    return ProjectilesFrom(JsonIn(doc, file));
+    return JsonIn::FromText(text, file, ProjectilesFrom);
 }
 
 Projectiles MunitionReader::ProjectilesFrom(const JsonIn& j) {
