@@ -14,6 +14,8 @@ struct ColliderShape {
     std::shared_ptr<const void> shared;
     // Rough volume for sharing mass between the colliders of one body.
     float volume = 0.0f;
+    // The top of solid ground: contacts push out above it (GroundContact).
+    bool solidBelow = false;
 };
 
 }  // namespace brim::detail

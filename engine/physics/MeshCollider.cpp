@@ -37,7 +37,7 @@ void MeshCollider::Prepare() const {
 }
 
 Collider::ShapeKey MeshCollider::shapeKey() const {
-    return {4, version_, static_cast<float>(mesh_ ? mesh_->triangles.size() : 0), 0, 0, 0, 0, 0};
+    return {4, version_, static_cast<float>(mesh_ ? mesh_->triangles.size() : 0), solidBelow ? 1.0f : 0.0f, 0, 0, 0, 0};
 }
 
 std::unique_ptr<detail::ColliderShape> MeshCollider::BuildShape(const Vector3& scale) const {
@@ -47,6 +47,7 @@ std::unique_ptr<detail::ColliderShape> MeshCollider::BuildShape(const Vector3& s
     // Each placement gets its own wrapper, so its user pointer names its own collider.
     out->shape = std::make_unique<btScaledBvhTriangleMeshShape>(slot_->tree->shape.get(), bt::ToBt(scale));
     out->shared = slot_->tree;
+    out->solidBelow = solidBelow;
     return out;
 }
 

@@ -18,6 +18,9 @@ public:
     // Copies of the collider share the mesh, and the search tree Bullet needs for it.
     void SetMesh(std::vector<Vector3> vertices, std::vector<int> triangles);
     const Mesh* mesh() const { return mesh_.get(); }
+    // The mesh is the top of solid ground, as a heightfield is: whatever touches it is pushed
+    // out above it, even a body whose middle got below the sheet.
+    bool solidBelow = false;
     // Builds the search tree now rather than when the collider first joins a world: a big
     // mesh takes milliseconds, which a frame must not pay while ground streams in.
     void Prepare() const;

@@ -8,6 +8,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
@@ -18,6 +19,7 @@
 #include "engine/physics/CastCallbacks.h"
 #include "engine/physics/CastFilter.h"
 #include "engine/physics/FilterDispatcher.h"
+#include "engine/physics/GroundContact.h"
 #include "engine/physics/PairFilter.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/Rigidbody.h"
@@ -92,6 +94,10 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(&scene) {
     triggers_ = std::make_unique<TriggerTracker>(*this);
     gCompoundChildShapePairCallback = &PhysicsWorld::ChildPairAllowed;
     gCompoundCompoundChildShapePairCallback = &PhysicsWorld::ChildPairAllowed;
+    gContactAddedCallback = &detail::GroundContactAdded;
+    // Boxes on bodies carry their faces (BodyShape), so a box meets ground triangles face to
+    // face with a full patch of contacts rather than one point a step.
+    world_->getDispatchInfo().m_enableSatConvex = true;
     scene.AddSystem(*this);
     scene.Provide<PhysicsWorld>(this);
     // Whatever was enabled before the world existed joins now.
@@ -391,6 +397,7 @@ void PhysicsWorld::PlaceCollider(ColliderRec& rec) {
     rec.object->setFriction(kFriction);
     int flags = rec.object->getCollisionFlags();
     if (rec.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (rec.shape->solidBelow) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     flags |= owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     rec.object->setCollisionFlags(flags);
     if (owner || rec.trigger) rec.object->setActivationState(DISABLE_DEACTIVATION);

@@ -218,6 +218,7 @@ GameObject* BuildGroundPiece(Scene& scene, const IslandData& island, const Islan
     root.layer = island.groundLayer;
     auto& ground = root.AddComponent<MeshCollider>();
     ground.SetMesh(std::move(vertices), std::move(triangles));
+    ground.solidBelow = true;
     // At load, so no frame builds a tile's tree as the tile streams in.
     ground.Prepare();
     auto& material = materials[templateName];

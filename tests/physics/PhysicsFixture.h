@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -14,6 +15,38 @@
 #include "engine/physics/SphereCollider.h"
 
 namespace brim::testkit {
+
+// A car-like body: its box stands above the body's origin, so Bullet holds it as a compound.
+inline GameObject& CarLike(Scene& scene, const Vector3& at) {
+    GameObject& car = scene.CreateObject("Car");
+    car.transform().SetPosition(at);
+    GameObject& part = scene.CreateObject("Part", &car);
+    part.transform().SetLocalPosition({0, 1.0f, 0});
+    part.AddComponent<BoxCollider>().size = {1.8f, 0.7f, 4.0f};
+    car.AddComponent<Rigidbody>().mass = 1200.0f;
+    return car;
+}
+
+// Ground as the island's tiles make it: one sheet of triangles at y = 0, 10 m cells, solid
+// below.
+inline MeshCollider& SheetGround(Scene& scene) {
+    std::vector<Vector3> vertices;
+    std::vector<int> triangles;
+    constexpr int kCells = 20;
+    for (int j = 0; j <= kCells; ++j)
+        for (int i = 0; i <= kCells; ++i) vertices.push_back({(i - kCells / 2) * 10.0f, 0, (j - kCells / 2) * 10.0f});
+    for (int j = 0; j < kCells; ++j)
+        for (int i = 0; i < kCells; ++i) {
+            const int a = j * (kCells + 1) + i, b = a + 1, c = a + kCells + 2, d = a + kCells + 1;
+            triangles.insert(triangles.end(), {a, b, c, a, c, d});
+        }
+    GameObject& ground = scene.CreateObject("Ground");
+    ground.SetTag("Lawn");
+    auto& mesh = ground.AddComponent<MeshCollider>();
+    mesh.SetMesh(std::move(vertices), std::move(triangles));
+    mesh.solidBelow = true;
+    return mesh;
+}
 
 class PhysicsTest : public ::testing::Test {
 protected:

@@ -7,35 +7,9 @@
 namespace brim {
 namespace {
 
+using testkit::CarLike;
 using testkit::PhysicsTest;
-
-// A car-like body: its box stands above the body's origin, so Bullet holds it as a compound.
-GameObject& CarLike(Scene& scene, const Vector3& at) {
-    GameObject& car = scene.CreateObject("Car");
-    car.transform().SetPosition(at);
-    GameObject& part = scene.CreateObject("Part", &car);
-    part.transform().SetLocalPosition({0, 1.0f, 0});
-    part.AddComponent<BoxCollider>().size = {1.8f, 0.7f, 4.0f};
-    car.AddComponent<Rigidbody>().mass = 1200.0f;
-    return car;
-}
-
-// Ground as the island's tiles make it: one sheet of triangles at y = 0, 10 m cells.
-void SheetGround(Scene& scene) {
-    std::vector<Vector3> vertices;
-    std::vector<int> triangles;
-    constexpr int kCells = 20;
-    for (int j = 0; j <= kCells; ++j)
-        for (int i = 0; i <= kCells; ++i) vertices.push_back({(i - kCells / 2) * 10.0f, 0, (j - kCells / 2) * 10.0f});
-    for (int j = 0; j < kCells; ++j)
-        for (int i = 0; i < kCells; ++i) {
-            const int a = j * (kCells + 1) + i, b = a + 1, c = a + kCells + 2, d = a + kCells + 1;
-            triangles.insert(triangles.end(), {a, b, c, a, c, d});
-        }
-    GameObject& ground = scene.CreateObject("Ground");
-    ground.SetTag("Lawn");
-    ground.AddComponent<MeshCollider>().SetMesh(std::move(vertices), std::move(triangles));
-}
+using testkit::SheetGround;
 
 TEST_F(PhysicsTest, ALightCarRunOverByAHeavyOneTurnsNoFasterThanItsLimitAndStaysOnTheGround) {
     // A heavy car driving onto a light one squeezes it into the ground, and the solver can
