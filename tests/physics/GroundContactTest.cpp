@@ -1,5 +1,7 @@
 // Bodies on a sheet of triangle ground: whatever happens to them, they stay on top of it.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "tests/physics/PhysicsFixture.h"
 
@@ -77,6 +79,47 @@ TEST_F(PhysicsTest, ABodyWhoseMiddleGotBelowTheGroundIsPushedOutAboveIt) {
         const std::string label = std::to_string(c.centreY) + (c.onRoof ? " on its roof" : " upright");
         EXPECT_GT(lowest, c.centreY - 0.1f) << label << ": never pushed further down";
         EXPECT_NEAR(BoxCentreY(car), 0.35f, 0.1f) << label << ": rests on top";
+    }
+}
+
+TEST_F(PhysicsTest, ACarDrivenFastIntoABuildingStopsAtItsWall) {
+    // At 57 m/s a car moves over a metre a step. Its front ending that deep inside a
+    // building's solid, whose floor is the ground, the nearest way out was down.
+    struct Case {
+        float start;  // along the road, so the wall is met at every depth a step can reach
+        float yaw;
+    };
+    std::vector<Case> cases;
+    for (float yaw : {0.0f, 12.0f})
+        for (int i = 0; i < 12; ++i) cases.push_back({0.1f * static_cast<float>(i), yaw});
+    for (const Case& c : cases) {
+        Scene s;
+        PhysicsWorld w(s);
+        SheetGround(s);
+        GameObject& house = s.CreateObject("House");
+        house.transform().SetPosition({20, 0, 0});
+        auto& wall = house.AddComponent<BoxCollider>();
+        wall.size = {10, 6, 8};
+        wall.center = {0, 3, 0};
+        // Its box 0.38 m over the ground, as the starter car's wheels hold it; nothing holds
+        // it here, so gravity is off.
+        GameObject& car = CarWithBoxAt(s, 0.73f, false);
+        car.transform().SetPosition({c.start, -0.27f, 0});
+        car.transform().SetRotation(Quaternion::Euler(0, 90 + c.yaw, 0));
+        auto& body = *car.GetComponent<Rigidbody>();
+        body.useGravity = false;
+        s.Tick(kStep);
+        body.SetVelocity(car.transform().forward() * 57.0f);
+        float lowest = BoxCentreY(car), deepest = 0.0f;
+        for (int i = 0; i < 60; ++i) {
+            s.Tick(kStep);
+            lowest = std::min(lowest, BoxCentreY(car));
+            deepest = std::max(deepest, car.transform().TransformPoint({0, 1.0f, 2.0f}).x - 15.0f);
+        }
+        const std::string label = "from " + std::to_string(c.start) + " at " + std::to_string(c.yaw) + " degrees";
+        // Knocked down onto the ground at worst, where its box's middle is 0.35 m up.
+        EXPECT_GT(lowest, 0.25f) << label << ": not pushed into the ground";
+        EXPECT_LT(deepest, 0.5f) << label << ": its front stays at the wall";
     }
 }
 
