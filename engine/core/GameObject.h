@@ -94,6 +94,8 @@ private:
 
     Scene* scene_;
     std::string tag_ = "Untagged";
+    // Where the scene's list for the tag holds this object.
+    std::size_t tagSlot_ = 0;
     Transform transform_;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;

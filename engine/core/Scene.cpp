@@ -501,21 +501,32 @@ void Scene::DestroyNow(GameObject& obj) {
 
 void Scene::IndexTag(GameObject& obj) {
     if (obj.isTemplate_) return;
-    tagged_[obj.tag_].push_back(&obj);
+    TagList& list = tagged_[obj.tag_];
+    obj.tagSlot_ = list.objects.size();
+    list.objects.push_back(&obj);
 }
 
 void Scene::UnindexTag(GameObject& obj) {
     auto it = tagged_.find(obj.tag_);
     if (it == tagged_.end()) return;
-    std::erase(it->second, &obj);
-    if (it->second.empty()) tagged_.erase(it);
+    TagList& list = it->second;
+    if (obj.tagSlot_ >= list.objects.size() || list.objects[obj.tagSlot_] != &obj) return;
+    list.objects[obj.tagSlot_] = nullptr;
+    if (++list.holes == list.objects.size()) {
+        tagged_.erase(it);
+        return;
+    }
+    if (list.holes * 2 < list.objects.size()) return;
+    std::erase(list.objects, nullptr);
+    list.holes = 0;
+    for (std::size_t i = 0; i < list.objects.size(); ++i) list.objects[i]->tagSlot_ = i;
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
     auto it = tagged_.find(std::string(tag));
     if (it == tagged_.end()) return nullptr;
-    for (GameObject* o : it->second)
-        if (o->activeInHierarchy_) return o;
+    for (GameObject* o : it->second.objects)
+        if (o && o->activeInHierarchy_) return o;
     return nullptr;
 }
 
@@ -523,8 +534,8 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) con
     std::vector<GameObject*> out;
     auto it = tagged_.find(std::string(tag));
     if (it == tagged_.end()) return out;
-    for (GameObject* o : it->second)
-        if (o->activeInHierarchy_) out.push_back(o);
+    for (GameObject* o : it->second.objects)
+        if (o && o->activeInHierarchy_) out.push_back(o);
     return out;
 }
 

@@ -136,7 +136,14 @@ private:
     RoutineRunner routines_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<std::unique_ptr<GameObject>> templates_;
-    std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
+    // Objects by tag in the order they were tagged. Leaving clears a slot instead of closing
+    // the gap, so destroying a tree costs no walk over the thousands of untagged objects; the
+    // list closes its gaps once they are half of it.
+    struct TagList {
+        std::vector<GameObject*> objects;
+        std::size_t holes = 0;
+    };
+    std::unordered_map<std::string, TagList> tagged_;
     // Running, started components by the frame hook they override: FixedUpdate, Update, LateUpdate.
     std::vector<Component*> frameLists_[3];
     bool frameListHoles_[3] = {false, false, false};

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include "engine/core/Scene.h"
 #include "tests/core/CoreTestKit.h"
 
@@ -162,6 +166,50 @@ TEST(DestroyTest, FindWithTagSeesOnlyActiveLiveObjects) {
     EXPECT_EQ(scene.FindWithTag("Used"), &b);
     box.SetActive(true);
     EXPECT_EQ(scene.FindWithTag("Pickup"), &inBox);
+}
+
+// Destroys, re-tags and new objects in a seeded mix, checked after each against a plain
+// list kept in tagging order: the scene's tag lists leave gaps and close them in batches.
+TEST(DestroyTest, TaggedObjectsStayInTaggingOrderThroughDestroysAndRetags) {
+    Scene scene;
+    std::vector<GameObject*> pickups, used;
+    int made = 0;
+    auto make = [&] {
+        GameObject& o = scene.CreateObject("O" + std::to_string(made++));
+        o.SetTag("Pickup");
+        pickups.push_back(&o);
+    };
+    for (int i = 0; i < 40; ++i) make();
+    std::mt19937 rng(19);
+    for (int step = 0; step < 400; ++step) {
+        const int op = static_cast<int>(rng() % 4);
+        if (op == 0 || pickups.empty()) {
+            make();
+        } else if (op == 1) {
+            GameObject* o = pickups[rng() % pickups.size()];
+            std::erase(pickups, o);
+            scene.Destroy(*o);
+            scene.Tick(0.01);
+        } else if (op == 2) {
+            GameObject* o = pickups[rng() % pickups.size()];
+            std::erase(pickups, o);
+            o->SetTag("Used");
+            used.push_back(o);
+        } else if (!used.empty()) {
+            GameObject* o = used[rng() % used.size()];
+            std::erase(used, o);
+            o->SetTag("Pickup");
+            pickups.push_back(o);
+        }
+        ASSERT_EQ(scene.FindGameObjectsWithTag("Pickup"), pickups) << "step " << step;
+        ASSERT_EQ(scene.FindGameObjectsWithTag("Used"), used) << "step " << step;
+        ASSERT_EQ(scene.FindWithTag("Pickup"), pickups.empty() ? nullptr : pickups.front()) << "step " << step;
+    }
+    for (GameObject* o : pickups) scene.Destroy(*o);
+    scene.Tick(0.01);
+    EXPECT_EQ(scene.FindWithTag("Pickup"), nullptr);
+    scene.CreateObject("Late").SetTag("Pickup");
+    EXPECT_EQ(scene.FindGameObjectsWithTag("Pickup").size(), 1u);
 }
 
 TEST(DestroyTest, SceneTeardownSaysGoodbyeToAwokenComponents) {
