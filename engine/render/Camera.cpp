@@ -55,13 +55,33 @@ Matrix4 Camera::projectionMatrix() const {
     return Matrix4::Orthographic(-w, w, -h, h, nearClipPlane, farClipPlane);
 }
 
+namespace {
+// The camera a tagged object stands for: its last enabled one, as the walk below picks.
+Camera* TaggedCamera(const GameObject& o) {
+    Camera* found = nullptr;
+    for (const auto& c : o.components())
+        if (auto* cam = ComponentAs<Camera>(c.get()); cam && cam->IsAlive() && cam->enabled()) found = cam;
+    return found;
+}
+}  // namespace
+
 Camera* Camera::Main(const Scene& scene) {
+    // One tagged camera is the usual case: the tag index finds it without walking the scene,
+    // which wheels, markers and the HUD would otherwise do many times a frame.
+    Camera* only = nullptr;
+    int taggedCameras = 0;
+    for (const GameObject* o : scene.FindGameObjectsWithTag("MainCamera"))
+        if (Camera* cam = TaggedCamera(*o)) {
+            only = cam;
+            ++taggedCameras;
+        }
+    if (taggedCameras == 1) return only;
     Camera* first = nullptr;
     Camera* tagged = nullptr;
     std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
         if (tagged || !o.activeInHierarchy()) return;
         for (const auto& c : o.components())
-            if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->IsAlive() && cam->enabled()) {
+            if (auto* cam = ComponentAs<Camera>(c.get()); cam && cam->IsAlive() && cam->enabled()) {
                 if (!first) first = cam;
                 if (o.CompareTag("MainCamera")) tagged = cam;
             }

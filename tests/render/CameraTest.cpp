@@ -103,5 +103,24 @@ TEST_F(CameraTest, MainIsTheTaggedEnabledCamera) {
     EXPECT_EQ(Camera::Main(scene), cam);
 }
 
+TEST_F(CameraTest, MainAmongSeveralTaggedIsTheFirstInTheTreeAndItsLastEnabledCamera) {
+    GameObject& early = scene.CreateObject("Early");
+    GameObject& late = scene.CreateObject("Late");
+    GameObject& nested = scene.CreateObject("Nested", &early);
+    Camera& lateCam = late.AddComponent<Camera>();
+    Camera& nestedCam = nested.AddComponent<Camera>();
+    late.SetTag("MainCamera");
+    nested.SetTag("MainCamera");  // tagged after Late, yet first in the tree
+    EXPECT_EQ(Camera::Main(scene), &nestedCam);
+    nestedCam.SetEnabled(false);
+    EXPECT_EQ(Camera::Main(scene), &lateCam);
+    Camera& second = late.AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(scene), &second);
+    second.SetEnabled(false);
+    EXPECT_EQ(Camera::Main(scene), &lateCam);
+    late.SetActive(false);
+    EXPECT_EQ(Camera::Main(scene), cam);
+}
+
 }  // namespace
 }  // namespace brim
