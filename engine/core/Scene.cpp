@@ -129,12 +129,30 @@ std::unique_ptr<GameObject> Scene::CloneTree(const GameObject& source, GameObjec
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
-    return Adopt(CopyOf(original), parent, original, nullptr, nullptr);
+    return Adopt(CopyOf(original), parent, original.sceneName, nullptr, nullptr);
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                                GameObject* parent) {
-    return Adopt(CopyOf(original), parent, original, &position, &rotation);
+    return Adopt(CopyOf(original), parent, original.sceneName, &position, &rotation);
+}
+
+Scene::PreparedCopy::PreparedCopy() = default;
+Scene::PreparedCopy::PreparedCopy(PreparedCopy&&) noexcept = default;
+Scene::PreparedCopy& Scene::PreparedCopy::operator=(PreparedCopy&&) noexcept = default;
+Scene::PreparedCopy::~PreparedCopy() = default;
+
+Scene::PreparedCopy Scene::Prepare(const GameObject& original) {
+    PreparedCopy copy;
+    copy.tree_ = CopyOf(original);
+    copy.sceneName_ = original.sceneName;
+    return copy;
+}
+
+GameObject& Scene::Instantiate(PreparedCopy&& copy, const Vector3& position, const Quaternion& rotation,
+                               GameObject* parent) {
+    PreparedCopy taken = std::move(copy);
+    return Adopt(std::move(taken.tree_), parent, taken.sceneName_, &position, &rotation);
 }
 
 std::unique_ptr<GameObject> Scene::CopyOf(const GameObject& original) {
@@ -143,7 +161,7 @@ std::unique_ptr<GameObject> Scene::CopyOf(const GameObject& original) {
     return CloneTree(original, nullptr, true);
 }
 
-GameObject& Scene::Adopt(std::unique_ptr<GameObject> copy, GameObject* parent, const GameObject& original,
+GameObject& Scene::Adopt(std::unique_ptr<GameObject> copy, GameObject* parent, const std::string& originalScene,
                          const Vector3* position, const Quaternion* rotation) {
     GameObject& root = *copy;
     // Placed before anything wakes, so Awake and OnEnable see the final pose.
@@ -153,7 +171,7 @@ GameObject& Scene::Adopt(std::unique_ptr<GameObject> copy, GameObject* parent, c
     const bool live = !parent || !parent->isTemplate_;
     PreOrder(root, [&](GameObject& o) {
         o.isTemplate_ = !live;
-        o.sceneName = loadingName_.empty() ? original.sceneName : loadingName_;
+        o.sceneName = loadingName_.empty() ? originalScene : loadingName_;
         bool parentActive = o.parent_ ? o.parent_->activeInHierarchy_ : true;
         o.activeInHierarchy_ = live && o.activeSelf_ && parentActive;
         if (!live) return;

@@ -52,6 +52,28 @@ public:
     GameObject& Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                             GameObject* parent = nullptr);
 
+    // A copy made ahead of need and brought in later by Instantiate: making it runs nothing
+    // and puts it in no index, so the copying leaves the frame that needs the object.
+    class PreparedCopy {
+    public:
+        PreparedCopy();
+        PreparedCopy(PreparedCopy&&) noexcept;
+        PreparedCopy& operator=(PreparedCopy&&) noexcept;
+        ~PreparedCopy();
+        explicit operator bool() const { return tree_ != nullptr; }
+
+    private:
+        friend class Scene;
+        std::unique_ptr<GameObject> tree_;
+        std::string sceneName_;
+    };
+    // A copy of `original` as it is now.
+    PreparedCopy Prepare(const GameObject& original);
+    // What Instantiate(original, position, rotation, parent) would have made when `copy` was
+    // prepared. `copy` must hold one; it is empty afterwards.
+    GameObject& Instantiate(PreparedCopy&& copy, const Vector3& position, const Quaternion& rotation,
+                            GameObject* parent = nullptr);
+
     // Destroyed at the end of this frame (or after `delay` seconds of game time).
     void Destroy(GameObject& obj, double delay = 0.0);
     void Destroy(Component& component, double delay = 0.0);
@@ -126,7 +148,7 @@ private:
     void IndexTag(GameObject& obj);
     void UnindexTag(GameObject& obj);
     std::unique_ptr<GameObject> CopyOf(const GameObject& original);
-    GameObject& Adopt(std::unique_ptr<GameObject> copy, GameObject* parent, const GameObject& original,
+    GameObject& Adopt(std::unique_ptr<GameObject> copy, GameObject* parent, const std::string& originalScene,
                       const Vector3* position, const Quaternion* rotation);
     std::unique_ptr<GameObject> CloneTree(const GameObject& source, GameObject* parent, bool asRoot);
     void Reserve(const GameObject& source, class CloneContext& ctx);

@@ -1,5 +1,7 @@
 #include "game/spawning/CarCreater.h"
 
+#include <algorithm>
+
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -15,6 +17,39 @@ namespace {
 bool SurvivorsWithoutCar() { return GameManager::leftSurvivorCount - GameManager::liveSurvivorCount > 0; }
 }  // namespace
 
+void CarCreater::Awake() { PrepareCopies(); }
+
+void CarCreater::PrepareCopies() {
+    for (const Ref<GameObject>& carTemplate : cars) {
+        if (!carTemplate) continue;
+        std::vector<Scene::PreparedCopy>* copies = ReadyCopiesOf(*carTemplate);
+        if (!copies) copies = &ready_.byTemplate.emplace_back(carTemplate, std::vector<Scene::PreparedCopy>{}).second;
+        // A model listed twice is drawn twice as often.
+        const std::size_t want = ReadyPerEntry * static_cast<std::size_t>(std::count(cars.begin(), cars.end(), carTemplate));
+        while (copies->size() < want) copies->push_back(scene().Prepare(*carTemplate));
+    }
+}
+
+std::vector<Scene::PreparedCopy>* CarCreater::ReadyCopiesOf(const GameObject& carTemplate) {
+    for (auto& [t, copies] : ready_.byTemplate)
+        if (t.get() == &carTemplate) return &copies;
+    return nullptr;
+}
+
+GameObject& CarCreater::Enter(GameObject& carTemplate, const Vector3& at) {
+    std::vector<Scene::PreparedCopy>* copies = ReadyCopiesOf(carTemplate);
+    if (!copies || copies->empty()) return scene().Instantiate(carTemplate, at, Quaternion::identity());
+    Scene::PreparedCopy copy = std::move(copies->back());
+    copies->pop_back();
+    return scene().Instantiate(std::move(copy), at, Quaternion::identity());
+}
+
+std::size_t CarCreater::ReadyCopyCount(const GameObject& carTemplate) const {
+    for (const auto& [t, copies] : ready_.byTemplate)
+        if (t.get() == &carTemplate) return copies.size();
+    return 0;
+}
+
 void CarCreater::Active() {
     InvokeRepeating("FindPlayer", 1.0, 1.0, [this] { FindPlayer(); });
     InstantiateCar();
@@ -24,6 +59,7 @@ void CarCreater::Reset() {
     CancelInvoke("InstantiateCar");
     // A search left running would end in a second chain beside the next match's one.
     StopCoroutine("InstantiateCar2");
+    PrepareCopies();
 }
 
 void CarCreater::FindPlayer() {
@@ -48,8 +84,7 @@ Routine CarCreater::InstantiateCar2() {
         const int index = ChooseTemplate();
         GameObject* carTemplate = index >= 0 ? cars[static_cast<std::size_t>(index)].get() : nullptr;
         if (carTemplate) {
-            GameObject& made = scene().Instantiate(*carTemplate, instantiatePoint + Vector3{0.0f, 1.0f, 0.0f},
-                                                   Quaternion::identity());
+            GameObject& made = Enter(*carTemplate, instantiatePoint + Vector3{0.0f, 1.0f, 0.0f});
             if (Car* car = made.GetComponent<Car>()) car->Initialize(true, static_cast<float>(Random::Range(1, 101)));
             made.transform().SetEulerAngles({0.0f, static_cast<float>(Random::Range(0, 360)), 0.0f});
             // It enters the scene already driving.

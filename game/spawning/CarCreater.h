@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -19,6 +20,8 @@ public:
     static constexpr float SearchRange = 75.0f;
     static constexpr float EntrySpeed = 80.0f;
     static constexpr double RetryDelay = 1.0;
+    // Copies made ahead of use for each entry of `cars`: enough for the cars of a usual match.
+    static constexpr std::size_t ReadyPerEntry = 2;
     // The last this many templates form tiers 1 to 5; the rest are ordinary.
     static constexpr int TieredModels = 20;
     static constexpr int TierCount = 6;
@@ -32,6 +35,7 @@ public:
     std::uint32_t layer = PhysicsWorld::kDefaultRaycastLayers;
     std::optional<RaycastHit> rayHit;
 
+    void Awake() override;
     void Active();
     void Reset();
     void FindPlayer();
@@ -46,6 +50,29 @@ public:
     static std::pair<int, int> TierIndices(int tier, int count);
     // Draws a, then an index of its tier; -1 without templates.
     int ChooseTemplate() const;
+    // Brings every template's ready copies up to ReadyPerEntry for each of its entries, at
+    // load and as a match is reset, when no frame of play pays for them. A car enters from
+    // a ready copy while its template has one, so the frame it enters copies nothing; without
+    // one it is copied on the spot.
+    void PrepareCopies();
+    std::size_t ReadyCopyCount(const GameObject& carTemplate) const;
+
+private:
+    std::vector<Scene::PreparedCopy>* ReadyCopiesOf(const GameObject& carTemplate);
+    // A new car of `carTemplate` at `at`, from a ready copy when there is one.
+    GameObject& Enter(GameObject& carTemplate, const Vector3& at);
+
+    // Copying the creater copies none of them.
+    struct ReadyCopies {
+        std::vector<std::pair<Ref<GameObject>, std::vector<Scene::PreparedCopy>>> byTemplate;
+        ReadyCopies() = default;
+        ReadyCopies(const ReadyCopies&) {}
+        ReadyCopies& operator=(const ReadyCopies&) {
+            byTemplate.clear();
+            return *this;
+        }
+    };
+    ReadyCopies ready_;
 };
 
 }  // namespace brim

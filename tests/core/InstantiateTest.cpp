@@ -121,6 +121,58 @@ TEST(InstantiateTest, CopyIsNamedAndCountedAndLive) {
     EXPECT_FALSE(prefab.root->GetComponent<Car>()->awoke);
 }
 
+TEST(InstantiateTest, APreparedCopyStaysOutOfTheSceneUntilInstantiatedAndThenMatchesADirectOne) {
+    Scene scene;
+    CarPrefab prefab = MakeCar(scene);
+    prefab.turretObj->SetTag("Gun");
+    const std::size_t before = scene.objectCount();
+    Scene::PreparedCopy prepared = scene.Prepare(*prefab.root);
+    ASSERT_TRUE(prepared);
+    EXPECT_EQ(scene.objectCount(), before);
+    EXPECT_EQ(scene.FindWithTag("Gun"), nullptr);
+    EXPECT_EQ(scene.roots().back().get(), prefab.track) << "not yet a root";
+
+    GameObject& copy = scene.Instantiate(std::move(prepared), Vector3{1, 2, 3}, Quaternion::Euler(0, 90, 0));
+    EXPECT_FALSE(prepared);
+    GameObject& direct = scene.Instantiate(*prefab.root, Vector3{1, 2, 3}, Quaternion::Euler(0, 90, 0));
+    EXPECT_EQ(scene.objectCount(), before + 4);
+    EXPECT_EQ(scene.FindGameObjectsWithTag("Gun"),
+              (std::vector<GameObject*>{copy.children()[0].get(), direct.children()[0].get()}));
+    for (GameObject* made : {&copy, &direct}) {
+        SCOPED_TRACE(made == &copy ? "prepared" : "direct");
+        EXPECT_EQ(made->name, "Car(Clone)");
+        EXPECT_FALSE(made->isTemplate());
+        EXPECT_EQ(made->sceneName, prefab.root->sceneName);
+        Car* car = made->GetComponent<Car>();
+        ASSERT_NE(car, nullptr);
+        EXPECT_TRUE(car->awoke);
+        EXPECT_NEAR(car->positionAtAwake.y, 2.0f, 1e-4f);
+        EXPECT_NEAR(car->forwardAtAwake.x, 1.0f, 1e-4f);
+        EXPECT_EQ(car->self.get(), made);
+        EXPECT_EQ(car->turretObject.get(), made->children()[0].get());
+        EXPECT_EQ(car->turret->chassis.get(), car);
+        EXPECT_EQ(car->track.get(), prefab.track);
+    }
+    EXPECT_FALSE(prefab.root->GetComponent<Car>()->awoke);
+}
+
+TEST(InstantiateTest, APreparedCopyNeverUsedLeavesNothingBehind) {
+    Journal j;
+    Scene scene;
+    GameObject& source = scene.CreateTemplate("Crate");
+    source.AddComponent<Recorder>(j);
+    scene.CreateObject("Lid", &source).AddComponent<Recorder>(j);
+    const std::size_t before = scene.objectCount();
+    {
+        Scene::PreparedCopy unused = scene.Prepare(source);
+        Scene::PreparedCopy moved = std::move(unused);
+        EXPECT_TRUE(moved);
+    }
+    scene.Tick(0.1);
+    EXPECT_EQ(scene.objectCount(), before);
+    EXPECT_TRUE(j.empty()) << "nothing of the copy ever ran";
+}
+
 TEST(InstantiateTest, PoseIsSetBeforeTheCopyWakes) {
     Scene scene;
     CarPrefab prefab = MakeCar(scene);

@@ -137,6 +137,43 @@ TEST_F(CarCreaterTest, AfterTheStartCarsAppearAroundTheRigEveryTwoAndAHalfToFive
     }
 }
 
+TEST_F(CarCreaterTest, CarsEnterFromCopiesMadeAheadUntilTheirModelRunsOutAndTheResetMakesThemAgain) {
+    const int count = static_cast<int>(templates.size());
+    auto ready = [&](int index) { return creater->ReadyCopyCount(*templates[static_cast<std::size_t>(index)]); };
+    std::vector<std::size_t> stock(templates.size(), CarCreater::ReadyPerEntry);
+    auto expectStock = [&](const char* when) {
+        for (int i = 0; i < count; ++i) EXPECT_EQ(ready(i), stock[static_cast<std::size_t>(i)]) << when << " " << i;
+    };
+    expectStock("at load");
+    StartMatch(100);
+    creater->Active();
+    bool ranOut = false;
+    while (scene.time().time < 60.0) {
+        const std::size_t before = made.size();
+        Watch(0.02);
+        if (made.size() == before) continue;
+        const int index = TemplateIndexOf(*made.back().car);
+        ASSERT_GE(index, 0);
+        std::size_t& left = stock[static_cast<std::size_t>(index)];
+        // Past its copies a model is copied on the spot.
+        if (left > 0) --left;
+        else ranOut = true;
+        expectStock("as a car enters");
+    }
+    ASSERT_GE(made.size(), 12u);
+    EXPECT_TRUE(ranOut) << "the ordinary models are drawn more often than they have copies";
+    // A car from a copy is a whole car, like one copied on the spot.
+    for (const Made& m : made) {
+        const GameObject& car = m.car->gameObject();
+        EXPECT_EQ(car.children().size(), templates[static_cast<std::size_t>(TemplateIndexOf(*m.car))]->children().size());
+        EXPECT_NE(car.GetComponent<Rigidbody>(), nullptr);
+        EXPECT_TRUE(car.activeInHierarchy());
+    }
+    creater->Reset();
+    std::fill(stock.begin(), stock.end(), CarCreater::ReadyPerEntry);
+    expectStock("after the reset");
+}
+
 TEST_F(CarCreaterTest, ANewCarFacesARandomWayAndDrivesInAtEighty) {
     StartMatch(100);
     creater->Active();
