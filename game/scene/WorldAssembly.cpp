@@ -16,6 +16,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/content/IslandReader.h"
 #include "game/hud/GameCamera.h"
+#include "game/scene/VehicleAssembly.h"
 #include "game/world/District.h"
 #include "game/world/DistrictSystem.h"
 #include "game/world/IslandData.h"
@@ -303,6 +304,7 @@ WorldAssembly::World WorldAssembly::Build(Scene& scene, const IslandData& island
     auto& scatter = scatterObj.AddComponent<PlantAndStoneCreater>();
     scatter.gameCamera = gameCamera;
     scatter.layer = 1u << (island.groundLayer & 31);
+    scatter.carLayers = 1u << VehicleAssembly::CarCoreLayer;
     scatter.tree_Templates = Kind(island, world, "tree");
     scatter.cactus_Templates = Kind(island, world, "cactus");
     scatter.stone_Templates = Kind(island, world, "stone");

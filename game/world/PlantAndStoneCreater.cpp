@@ -64,6 +64,9 @@ GameObject* PlantAndStoneCreater::PlaceOne(const std::vector<Ref<GameObject>>& t
 
 PlantAndStoneCreater::Placed PlantAndStoneCreater::PlaceAt(const Vector3& c) {
     PhysicsWorld* physics = scene().Get<PhysicsWorld>();
+    if (physics && carLayers &&
+        physics->SphereCast({c.x, kRayHeight, c.z}, kCarClearance, Vector3::down(), kRayLength, carLayers, true))
+        return Placed::Miss;
     hit = physics ? physics->Raycast({c.x, kRayHeight, c.z}, Vector3::down(), kRayLength, layer, true)
                   : std::nullopt;
     if (!hit || !hit->collider) return Placed::Miss;
@@ -123,7 +126,9 @@ Routine PlantAndStoneCreater::PresetPlant2(Vector3 position,
         const float a = static_cast<float>(Random::Range(-75, 76));
         const float b = static_cast<float>(Random::Range(-75, 76));
         const Vector3 c{position.x + a, position.y, position.z + b};
-        Placed placed = TooClose(c) ? Placed::Miss : PlaceAt(c);
+        const float dx = c.x - position.x, dz = c.z - position.z;
+        const bool onStart = dx * dx + dz * dz < kCarClearance * kCarClearance;
+        Placed placed = TooClose(c) || onStart ? Placed::Miss : PlaceAt(c);
         if (placed == Placed::Lawn || placed == Placed::Desert || placed == Placed::Sandbeach) {
             co_await NextFrame();
             continue;

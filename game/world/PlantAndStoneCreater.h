@@ -26,6 +26,11 @@ public:
     static constexpr float kRemoveSqr = 40000.0f;   // 200 units
     static constexpr float kRayHeight = 100.0f;
     static constexpr float kRayLength = 110.0f;
+    // Nothing is dropped this near a car, nor this near the start point before the player's
+    // car stands there: a barn appearing over a car buried it, and its solid, whose floor is
+    // the ground, pushed the car down through the ground. The widest building's corner plus
+    // half the longest car.
+    static constexpr float kCarClearance = 14.0f;
 
     // What one placement attempt came to.
     enum class Placed { Miss, Nothing, Lawn, Desert, Mountain, Sandbeach };
@@ -42,6 +47,8 @@ public:
     std::optional<RaycastHit> hit;
     // Ground layers. River volumes sit on them too, so the ray stops on water.
     std::uint32_t layer = PhysicsWorld::kDefaultRaycastLayers;
+    // Layers of the cars' cores, which keep the scatter clear of them; none by default.
+    std::uint32_t carLayers = 0;
 
     void Start() override;
 
@@ -52,7 +59,8 @@ public:
     void RandomScale(float min, float max, GameObject& go);
     Routine Create();
 
-    // One placement at candidate c: ray, surface tag, copy, scale and angle.
+    // One placement at candidate c: ray, surface tag, copy, scale and angle. A car within
+    // kCarClearance of c is a miss.
     Placed PlaceAt(const Vector3& c);
     // Some scattered object lies closer than 20 units to c.
     bool TooClose(const Vector3& c) const;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "engine/physics/SphereCollider.h"
 #include "tests/world/WorldTestKit.h"
 
 namespace brim {
@@ -182,6 +184,31 @@ TEST_F(ScatterTest, ThePresetDressesTheStartAreaWithTen) {
         const Vector3 p = t->transform().position();
         EXPECT_LE(std::fabs(p.x - 1000), 75.0f);
         EXPECT_LE(std::fabs(p.z - 1000), 75.0f);
+        // The player's car is placed at the start point once the preset has begun.
+        EXPECT_GE(std::hypot(p.x - 1000, p.z - 1000), PlantAndStoneCreater::kCarClearance);
+    }
+}
+
+TEST_F(ScatterTest, NothingIsDroppedOntoACar) {
+    // A building dropped over a car buried it, and its solid pushed the car through the ground.
+    constexpr int kCoreLayer = 9;
+    creater->carLayers = 1u << kCoreLayer;
+    Ground(0, 0, "Lawn");
+    GameObject& core = scene.CreateObject("CarCore");
+    core.layer = kCoreLayer;
+    core.transform().SetPosition({0, 1, 0});
+    auto& sphere = core.AddComponent<SphereCollider>();
+    sphere.isTrigger = true;
+    struct Case {
+        float x, z;
+        bool placed;
+    };
+    for (const Case& c : {Case{0, 0, false}, Case{3, -2, false}, Case{-13, 0, false}, Case{9, 9, false},
+                          Case{16, 0, true}, Case{-12, 12, true}, Case{0, -30, true}}) {
+        const std::size_t before = creater->transforms.size();
+        const PlantAndStoneCreater::Placed placed = creater->PlaceAt({c.x, 0, c.z});
+        EXPECT_EQ(placed != PlantAndStoneCreater::Placed::Miss, c.placed) << c.x << "," << c.z;
+        EXPECT_EQ(creater->transforms.size(), before + (c.placed ? 1u : 0u)) << c.x << "," << c.z;
     }
 }
 
