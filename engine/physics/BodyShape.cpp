@@ -8,6 +8,7 @@
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxFaces.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsRecords.h"
 
@@ -17,15 +18,13 @@ namespace {
 // Against a triangle Bullet finds one contact a step for a plain convex shape, and a sliding
 // body drops its older ones: a car sliding on its roof rested on a point or two and sank
 // through the ground. With its faces known, a box is clipped against the triangle instead.
-void GiveFaces(btCollisionShape* shape) {
-    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return;
-    auto* box = static_cast<btBoxShape*>(shape);
-    if (!box->getConvexPolyhedron()) box->initializePolyhedralFeatures();
+void GiveFaces(btCollisionShape* shape, BoxFaces& faces) {
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) faces.Give(*static_cast<btBoxShape*>(shape));
 }
 }  // namespace
 
 BodyShape BodyShape::Assemble(const std::vector<ColliderRec*>& solids, const Vector3& pos, const Quaternion& rot,
-                              const Vector3* centerOfMass, float mass) {
+                              const Vector3* centerOfMass, float mass, BoxFaces& faces) {
     struct Part {
         Vector3 pos;
         Quaternion rot;
@@ -50,7 +49,7 @@ BodyShape BodyShape::Assemble(const std::vector<ColliderRec*>& solids, const Vec
     if (single) {
         // One centred shape goes in as it is: Bullet sweeps only convex bodies against tunnelling.
         out.shape = solids[0]->shape->shape.get();
-        GiveFaces(out.shape);
+        GiveFaces(out.shape, faces);
         solids[0]->childIndex = 0;
         out.shape->calculateLocalInertia(mass, out.inertia);
         return out;
@@ -66,7 +65,7 @@ BodyShape BodyShape::Assemble(const std::vector<ColliderRec*>& solids, const Vec
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const Part& part = parts[i];
         btCollisionShape* child = solids[i]->shape->shape.get();
-        GiveFaces(child);
+        GiveFaces(child, faces);
         const Vector3 d = part.pos - out.centerOfMass;
         compound->addChildShape(bt::Pose(d, part.rot), child);
         solids[i]->childIndex = static_cast<int>(i);

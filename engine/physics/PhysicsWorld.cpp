@@ -15,6 +15,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BodyShape.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxFaces.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/CastCallbacks.h"
 #include "engine/physics/CastFilter.h"
@@ -116,6 +118,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(&scene) {
     // Static objects get their bounds refreshed only when they move.
     world_->setForceUpdateAllAabbs(false);
     triggers_ = std::make_unique<TriggerTracker>(*this);
+    boxFaces_ = std::make_unique<detail::BoxFaces>();
     gCompoundChildShapePairCallback = &PhysicsWorld::ChildPairAllowed;
     gCompoundCompoundChildShapePairCallback = &PhysicsWorld::ChildPairAllowed;
     gContactAddedCallback = &detail::GroundContactAdded;
@@ -150,6 +153,20 @@ PhysicsWorld::~PhysicsWorld() {
     scene_->RemoveSystem(*this);
     if (scene_->Get<PhysicsWorld>() == this) scene_->Provide<PhysicsWorld>(nullptr);
 }
+
+void PhysicsWorld::PrepareShapes(const GameObject& tree) {
+    for (const auto& c : tree.components()) {
+        const auto* box = ComponentAs<BoxCollider>(c.get());
+        if (!box || !c->IsAlive() || box->isTrigger) continue;
+        // The shape the collider will have, from the same size and scale.
+        const std::unique_ptr<detail::ColliderShape> shape = box->BuildShape(box->transform().lossyScale());
+        if (shape && shape->shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
+            boxFaces_->Give(*static_cast<btBoxShape*>(shape->shape.get()));
+    }
+    for (const auto& child : tree.children()) PrepareShapes(*child);
+}
+
+std::size_t PhysicsWorld::preparedBoxSizes() const { return boxFaces_->sizes(); }
 
 void PhysicsWorld::SetGravity(const Vector3& g) {
     gravity_ = g;
@@ -452,7 +469,7 @@ void PhysicsWorld::BuildBody(BodyRec& rec) {
     rec.kinematic = rb.isKinematic;
     const float mass = std::max(rb.mass, 1e-4f);
     detail::BodyShape assembled = detail::BodyShape::Assemble(
-        rec.solids, pos, rot, rb.centerOfMassSet_ ? &rb.localCenterOfMass_ : nullptr, mass);
+        rec.solids, pos, rot, rb.centerOfMassSet_ ? &rb.localCenterOfMass_ : nullptr, mass, *boxFaces_);
     rec.com = assembled.centerOfMass;
     btVector3 inertia = rec.kinematic ? btVector3(0, 0, 0) : assembled.inertia;
     const btScalar bulletMass = rec.kinematic ? 0.0f : mass;

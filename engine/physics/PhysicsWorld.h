@@ -29,6 +29,7 @@ class PairFilter;
 class TriggerTracker;
 
 namespace detail {
+class BoxFaces;
 struct BodyRec;
 struct ColliderRec;
 struct ColliderShape;
@@ -74,6 +75,12 @@ public:
                                          float maxDistance = kMaxCastDistance,
                                          std::uint32_t layerMask = kDefaultRaycastLayers,
                                          bool queryTriggers = false);
+
+    // Works out now what bodies made from copies of `tree` need as they join (the faces of
+    // its boxes), so that a copy entering play does not pay for it in its frame.
+    void PrepareShapes(const GameObject& tree);
+    // Sizes of box whose faces are worked out.
+    std::size_t preparedBoxSizes() const;
 
     void FixedStep(float dt) override;
 
@@ -133,6 +140,7 @@ private:
     std::unique_ptr<btConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<TriggerTracker> triggers_;
+    std::unique_ptr<detail::BoxFaces> boxFaces_;
 
     std::uint32_t nextId_ = 1;
     // Ordered by id so that every pass runs in creation order, run after run.

@@ -20,10 +20,15 @@ bool SurvivorsWithoutCar() { return GameManager::leftSurvivorCount - GameManager
 void CarCreater::Awake() { PrepareCopies(); }
 
 void CarCreater::PrepareCopies() {
+    PhysicsWorld* physics = scene().Get<PhysicsWorld>();
     for (const Ref<GameObject>& carTemplate : cars) {
         if (!carTemplate) continue;
         std::vector<Scene::PreparedCopy>* copies = ReadyCopiesOf(*carTemplate);
-        if (!copies) copies = &ready_.byTemplate.emplace_back(carTemplate, std::vector<Scene::PreparedCopy>{}).second;
+        if (!copies) {
+            copies = &ready_.byTemplate.emplace_back(carTemplate, std::vector<Scene::PreparedCopy>{}).second;
+            // Its body's shapes too, which Bullet would otherwise work out as the car enters.
+            if (physics) physics->PrepareShapes(*carTemplate);
+        }
         // A model listed twice is drawn twice as often.
         const std::size_t want = ReadyPerEntry * static_cast<std::size_t>(std::count(cars.begin(), cars.end(), carTemplate));
         while (copies->size() < want) copies->push_back(scene().Prepare(*carTemplate));
