@@ -1,5 +1,6 @@
 #include "engine/physics/FilterDispatcher.h"
 
+#include "engine/physics/FacedTriangleContact.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/TriggerOverlap.h"
 
@@ -14,6 +15,8 @@ btCollisionAlgorithm* FilterDispatcher::findAlgorithm(const btCollisionObjectWra
     // A compound's children share its manifold, which this test would clear.
     if (type == BT_CONTACT_POINT_ALGORITHMS && !shared && TriggerOverlap::Handles(a, b))
         return TriggerOverlap::Create(*this, a, b);
+    if (type == BT_CONTACT_POINT_ALGORITHMS && FacedTriangleContact::Handles(a, b, shared))
+        return FacedTriangleContact::Create(*this, shared, a, b);
     return btCollisionDispatcher::findAlgorithm(a, b, shared, type);
 }
 
