@@ -25,6 +25,7 @@
 #include "engine/physics/PairFilter.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/StillSolidSweep.h"
 #include "engine/physics/TriggerTracker.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/physics/WheelSolver.h"
@@ -66,30 +67,6 @@ protected:
         }
         btDiscreteDynamicsWorld::integrateTransforms(timeStep);
     }
-};
-
-// How far inside its parts a compound's anti-tunnelling box stands.
-constexpr float kSweepInset = 0.1f;
-
-// Hits only solids that stand still (no bodies, no triggers) on layers the body meets.
-class StillSolidSweep final : public btCollisionWorld::ClosestConvexResultCallback {
-public:
-    explicit StillSolidSweep(std::uint32_t meets)
-        : ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)), meets_(meets) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getUserIndex() != detail::kColliderProxy || !o->getUserPointer()) return false;
-        const auto* rec = static_cast<const detail::ColliderRec*>(o->getUserPointer());
-        return !rec->owner && !rec->trigger && ((meets_ >> (rec->collider->gameObject().layer & 31)) & 1u);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        // A solid the box starts in is the contact solver's to settle.
-        if (r.m_hitFraction <= 1e-6f) return m_closestHitFraction;
-        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
-    }
-
-private:
-    std::uint32_t meets_;
 };
 
 void Walk(GameObject& obj, const std::function<void(GameObject&)>& fn) {
@@ -645,38 +622,10 @@ void PhysicsWorld::SyncFromBullet() {
 }
 
 void PhysicsWorld::StopTunnelling() {
-    // Bullet sweeps only convex bodies. A compound (a car) is swept here as the box around
-    // its parts, against what stands still, and kept out of the first solid it meets: at
-    // 57 m/s a car moves more than a metre a step, and a car whose front ended that deep in a
-    // building was pushed out through the floor rather than back out of the wall.
-    for (auto& [id, rec] : bodies_) {
-        if (!rec->body || rec->kinematic || !rec->hasSolids || rec->body->getCollisionShape()->isConvex()) continue;
-        btRigidBody& body = *rec->body;
-        btTransform end = body.getWorldTransform();
-        const btVector3 path = end.getOrigin() - bt::ToBt(rec->stepStart);
-        if (path.length2() <= body.getCcdSquareMotionThreshold()) continue;
-        btVector3 lo, hi;
-        body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
-        // A little smaller than the parts, so that what they rest on or scrape is no hit.
-        btVector3 half = (hi - lo) * 0.5f - btVector3(kSweepInset, kSweepInset, kSweepInset);
-        half.setMax(btVector3(0.05f, 0.05f, 0.05f));
-        const btBoxShape box(half);
-        const btTransform middle(btMatrix3x3::getIdentity(), (lo + hi) * 0.5f);
-        btTransform from = end;
-        from.setOrigin(bt::ToBt(rec->stepStart));
-        StillSolidSweep cb(rec->meetBits);
-        world_->convexSweepTest(&box, from * middle, end * middle, cb);
-        if (!cb.hasHit()) continue;
-        const btVector3 n = cb.m_hitNormalWorld.normalized();
-        const btScalar into = -path.dot(n) * (1.0f - cb.m_closestHitFraction);
-        if (into <= 0) continue;
-        // Only the motion into the solid is undone; the car slides on along it.
-        end.setOrigin(end.getOrigin() + n * into);
-        body.setWorldTransform(end);
-        body.setInterpolationWorldTransform(end);
-        const btVector3 v = body.getLinearVelocity();
-        if (v.dot(n) < 0) body.setLinearVelocity(v - n * v.dot(n));
-    }
+    // Bullet sweeps only convex bodies; compounds (cars) are swept here.
+    for (auto& [id, rec] : bodies_)
+        if (rec->body && !rec->kinematic && rec->hasSolids && !rec->body->getCollisionShape()->isConvex())
+            detail::KeepOutOfStillSolids(*world_, *rec);
 }
 
 void PhysicsWorld::MoveFreeBodies(float dt) {
