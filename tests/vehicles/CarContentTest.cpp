@@ -75,7 +75,9 @@ TEST(CarContent, RosterFillsTheTiersAndTheStore) {
     for (const auto& name : roster["store"]) EXPECT_EQ(computer.count(name.get<std::string>()), 0u) << name;
     const auto first = Model(roster["store"][0]);
     EXPECT_EQ(first.money, 0) << "car 0 is owned from the start";
-    for (std::size_t i = 1; i < roster["store"].size(); ++i) EXPECT_GT(Model(roster["store"][i]).money, 0);
+    // The store's order is its ladder: each car costs more than the one before it.
+    for (std::size_t i = 1; i < roster["store"].size(); ++i)
+        EXPECT_GT(Model(roster["store"][i]).money, Model(roster["store"][i - 1]).money) << roster["store"][i];
     EXPECT_EQ(Model(roster["store"][7]).stunt, "Stunt_KillBonus1");
     EXPECT_EQ(Model(roster["store"][11]).stunt, "Stunt_KillBonus2");
     EXPECT_EQ(Model(roster["store"][12]).stunt, "Stunt_KillBonus2");
