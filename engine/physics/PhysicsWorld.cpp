@@ -135,12 +135,16 @@ void PhysicsWorld::PrepareShapes(const GameObject& tree) {
     for (const auto& c : tree.components()) {
         const auto* box = ComponentAs<BoxCollider>(c.get());
         if (!box || !c->IsAlive() || box->isTrigger) continue;
-        // The shape the collider will have, from the same size and scale.
-        const std::unique_ptr<detail::ColliderShape> shape = box->BuildShape(box->transform().lossyScale());
-        if (shape && shape->shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
-            boxFaces_->Give(*static_cast<btBoxShape*>(shape->shape.get()));
+        PrepareBox(box->size, box->transform().lossyScale());
     }
     for (const auto& child : tree.children()) PrepareShapes(*child);
+}
+
+void PhysicsWorld::PrepareBox(const Vector3& size, const Vector3& scale) {
+    // The shape the collider will have, from the same size and scale.
+    const std::unique_ptr<detail::ColliderShape> shape = BoxCollider::BuildBox(size, scale);
+    if (shape && shape->shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
+        boxFaces_->Give(*static_cast<btBoxShape*>(shape->shape.get()));
 }
 
 std::size_t PhysicsWorld::preparedBoxSizes() const { return boxFaces_->sizes(); }

@@ -79,6 +79,8 @@ public:
     // Works out now what bodies made from copies of `tree` need as they join (the faces of
     // its boxes), so that a copy entering play does not pay for it in its frame.
     void PrepareShapes(const GameObject& tree);
+    // The same for a box collider of `size` that an object of `scale` will be given later.
+    void PrepareBox(const Vector3& size, const Vector3& scale);
     // Sizes of box whose faces are worked out.
     std::size_t preparedBoxSizes() const;
 

@@ -146,6 +146,8 @@ void FireControlSystem::SeparateDetectionLayers(PhysicsWorld& physics, int carCo
     }
 }
 
+Transform& FireControlSystem::WeaponMount() const { return turret ? turret->transform() : transform(); }
+
 void FireControlSystem::InstantiateWeapon(WeaponType weaponType) {
     GameObject* depotObj = scene().FindWithTag("WeaponsAndItemsDepot");
     auto* depot = depotObj ? depotObj->GetComponent<WeaponsAndItemsDepot>() : nullptr;
@@ -153,7 +155,7 @@ void FireControlSystem::InstantiateWeapon(WeaponType weaponType) {
     Weapon* fresh = made ? made->GetComponent<Weapon>() : nullptr;
     // No such weapon in the depot (a built-in tank gun): the mounted one stays.
     if (!fresh) return;
-    made->transform().SetParent(turret ? &turret->transform() : &transform(), false);
+    made->transform().SetParent(&WeaponMount(), false);
     made->transform().SetLocalPosition(Vector3::zero());
     made->transform().SetLocalRotation(Quaternion::identity());
     if (Weapon* old = weapon.get(); old && old != fresh) old->ThrowDown();

@@ -68,6 +68,8 @@ public:
     static Vector3 TrajectoryComputation(const Transform& target, const Transform& firePoint, float targetVelocity,
                                          float bulletVelocity);
     bool IsSameEnemy(const GameObject& newEnemy) const;
+    // Where the weapons it arms sit: the turret, or the gunner itself without one.
+    Transform& WeaponMount() const;
 
     // The collision matrix rows that let a detection sphere see car cores and nothing else,
     // and keep the cores out of every other trigger.

@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/audio/WeaponAudio.h"
 #include "game/combat/Bullet.h"
@@ -204,6 +205,11 @@ void Weapon::ThrowDown() {
         StopReloadSound();
         if (gameManager) gameManager->HideWeaponReloadingUI();
     }
+}
+
+void Weapon::PrepareThrow(PhysicsWorld& physics, const Transform& mount) const {
+    // Mounted, it keeps its own scale under the mount's; thrown, it keeps the product.
+    physics.PrepareBox(thrownSize, Vector3::Scale(mount.lossyScale(), transform().localScale()));
 }
 
 void Weapon::Flicker() {

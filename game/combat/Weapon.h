@@ -8,6 +8,7 @@ namespace brim {
 
 class FireEffect;
 class GameManager;
+class PhysicsWorld;
 class Transform;
 class WeaponAudio;
 
@@ -49,6 +50,9 @@ public:
     void LookAtCarCore(Transform& carCore);
     void LookAtPosition(const Vector3& position);
     void ThrowDown();
+    // Works out now what the box it lands on when thrown from `mount` needs, so that the
+    // pickup frame that throws it does not.
+    void PrepareThrow(PhysicsWorld& physics, const Transform& mount) const;
     void BeDestroy();
     void Reloaded();
     void ThrowGrenade();

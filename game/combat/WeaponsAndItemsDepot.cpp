@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "game/combat/Weapon.h"
 
 namespace brim {
 
@@ -36,5 +37,12 @@ GameObject* WeaponsAndItemsDepot::GetWeapon(WeaponType weaponType) {
 }
 
 GameObject* WeaponsAndItemsDepot::GetHeart() { return Copy(heartItem); }
+
+void WeaponsAndItemsDepot::PrepareThrows(PhysicsWorld& physics, const Transform& mount) const {
+    for (const Ref<GameObject>* templ :
+         {&pistolWeapon, &shotgunWeapon, &machineGunWeapon, &rpgWeapon, &grenadeWeapon, &ak47Weapon})
+        if (const Weapon* weapon = *templ ? (*templ)->GetComponent<Weapon>() : nullptr)
+            weapon->PrepareThrow(physics, mount);
+}
 
 }  // namespace brim

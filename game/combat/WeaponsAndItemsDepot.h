@@ -6,6 +6,8 @@
 
 namespace brim {
 
+class PhysicsWorld;
+
 // The one scene object (tagged "WeaponsAndItemsDepot") that holds the pickup and mountable
 // weapon templates and hands out new copies at the template's own position.
 class WeaponsAndItemsDepot : public Behaviour<WeaponsAndItemsDepot>, public WeaponsAndItemsDepotApi {
@@ -18,6 +20,8 @@ public:
     // A new weapon of the kind; null for TankGun and None, which the depot does not hold.
     GameObject* GetWeapon(WeaponType weaponType);
     GameObject* GetHeart();
+    // Works out now what each of its weapons needs to be thrown from `mount`.
+    void PrepareThrows(PhysicsWorld& physics, const Transform& mount) const;
 
 private:
     GameObject* Copy(const Ref<GameObject>& templ);

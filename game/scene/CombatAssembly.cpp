@@ -17,6 +17,7 @@
 #include "game/audio/WeaponAudio.h"
 #include "game/combat/AreaDamage.h"
 #include "game/combat/Bullet.h"
+#include "game/combat/FireControlSystem.h"
 #include "game/combat/FireEffect.h"
 #include "game/combat/GameItem.h"
 #include "game/combat/GameItemEffect.h"
@@ -364,6 +365,21 @@ GameObject& CombatAssembly::BuildWeapon(Scene& scene, WeaponType type, GameObjec
                                         const std::string& assetsRoot) {
     return BuildWeaponFrom(scene, LoadWeapon(type, assetsRoot), parent, LoadClips(assetsRoot), assetsRoot,
                            type == WeaponType::Grenade ? GrenadeOfDepot(scene) : nullptr);
+}
+
+void CombatAssembly::PrepareThrownWeapons(Scene& scene, const std::vector<GameObject*>& cars) {
+    PhysicsWorld* physics = scene.Get<PhysicsWorld>();
+    if (!physics) return;
+    GameObject* depotObj = scene.FindWithTag("WeaponsAndItemsDepot");
+    const auto* depot = depotObj ? depotObj->GetComponent<WeaponsAndItemsDepot>() : nullptr;
+    for (GameObject* car : cars) {
+        if (!car) continue;
+        for (const Weapon* weapon : car->GetComponentsInChildren<Weapon>(true))
+            if (const Transform* mount = weapon->transform().parent()) weapon->PrepareThrow(*physics, *mount);
+        if (!depot) continue;
+        for (const FireControlSystem* gunner : car->GetComponentsInChildren<FireControlSystem>(true))
+            depot->PrepareThrows(*physics, gunner->WeaponMount());
+    }
 }
 
 CombatAssembly::CarClips CombatAssembly::LoadCarClips(const std::string& assetsRoot) {

@@ -51,6 +51,10 @@ public:
     // CarAudio with these clips, on a car template.
     static void AddCarAudio(GameObject& car, const CarClips& clips);
     static void SetUpLayers(PhysicsWorld& physics);
+    // Works out at load what a gun thrown from any of `cars` (copies of these templates, or
+    // the cars themselves) lands on: the guns they are built with and every depot weapon on
+    // each of their mounts. Without it the pickup that throws a gun first pays for it.
+    static void PrepareThrownWeapons(Scene& scene, const std::vector<GameObject*>& cars);
 };
 
 }  // namespace brim

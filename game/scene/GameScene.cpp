@@ -104,6 +104,7 @@ void GameScene::Build(Scene& scene) {
     HelicopterAssembly::Build(scene, manager);
     std::vector<GameObject*> allCars = cars.computer;
     allCars.insert(allCars.end(), cars.store.begin(), cars.store.end());
+    CombatAssembly::PrepareThrownWeapons(scene, allCars);
     AmbientSystem& ambient = AtmosphereAssembly::Build(scene, manager, &gameCamera.gameObject(), allCars);
     // The capture keys, for footage on a machine with a keyboard.
     auto& rec = scene.CreateObject("RECTools").AddComponent<RECTools>();

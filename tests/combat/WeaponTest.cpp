@@ -5,6 +5,7 @@
 
 #include "engine/core/Random.h"
 #include "game/audio/WeaponAudio.h"
+#include "game/combat/FireControlSystem.h"
 #include "tests/combat/CombatFixture.h"
 
 namespace brim {
@@ -190,6 +191,47 @@ TEST_F(WeaponTest, OnlyThePlayersReloadSoundsAndAThrowDownCutsItShort) {
         EXPECT_FALSE(w.weaponAudio->IsInvoking(c.step));
         Seconds(2.1);
     }
+}
+
+// A gun is thrown in a pickup frame; working out its box's faces there made that frame one
+// of a match's worst, so the cars' mounts get them at load, whatever their scale.
+TEST_F(WeaponTest, AGunThrownFromALoadedCarFindsItsBoxWorkedOutAlready) {
+    GameObject& car = scene.CreateTemplate("Car");
+    car.transform().SetLocalScale({1.5f, 1.0f, 2.0f});
+    GameObject& mount = scene.CreateObject("FireControl", &car);
+    auto& gunner = mount.AddComponent<FireControlSystem>();
+    gunner.turret = &scene.CreateObject("Turret", &mount);
+    gunner.turret->transform().SetLocalScale({1.0f, 0.5f, 1.0f});
+    // A gun the model is built with, thrown from where it sits, on a box of its own size.
+    GameObject& tank = scene.CreateTemplate("Tank");
+    GameObject& tankTurret = scene.CreateObject("Turret", &tank);
+    tankTurret.transform().SetLocalScale({2.0f, 2.0f, 2.0f});
+    GameObject& builtIn = CombatAssembly::BuildWeapon(scene, WeaponType::Pistol, &tankTurret);
+    builtIn.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+    builtIn.GetComponent<Weapon>()->thrownSize = {0.4f, 0.5f, 1.6f};
+
+    CombatAssembly::PrepareThrownWeapons(scene, {&car, &tank});
+    const std::size_t prepared = physics.preparedBoxSizes();
+    // Every depot gun at one scale, the built-in gun at another.
+    EXPECT_EQ(prepared, 2u);
+
+    auto throwDown = [&](Weapon& w) {
+        w.ThrowDown();
+        scene.Tick(0.02);
+        ASSERT_NE(w.gameObject().GetComponent<Rigidbody>(), nullptr);
+        const Vector3 scale = w.transform().lossyScale();
+        EXPECT_EQ(physics.preparedBoxSizes(), prepared) << CombatAssembly::WeaponFileName(w.weaponType) << " at scale "
+                                                        << scale.x << " " << scale.y << " " << scale.z;
+    };
+    GameObject& copy = scene.Instantiate(car);
+    Transform& copyMount = copy.GetComponentInChildren<FireControlSystem>()->WeaponMount();
+    for (WeaponType type : {WeaponType::Pistol, WeaponType::Shotgun, WeaponType::MachineGun, WeaponType::RPG,
+                            WeaponType::Grenade, WeaponType::AK47}) {
+        GameObject* gun = depot->GetWeapon(type);
+        gun->transform().SetParent(&copyMount, false);
+        throwDown(*gun->GetComponent<Weapon>());
+    }
+    throwDown(*scene.Instantiate(tank).GetComponentInChildren<Weapon>());
 }
 
 }  // namespace

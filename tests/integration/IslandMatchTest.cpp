@@ -9,10 +9,13 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/SqliteStore.h"
+#include "game/combat/FireControlSystem.h"
+#include "game/combat/Weapon.h"
 #include "game/match/GameManager.h"
 #include "game/match/GameResetSystem.h"
 #include "game/match/MatchDriver.h"
 #include "game/match/PlayerInformation.h"
+#include "game/scene/CombatAssembly.h"
 #include "game/scene/GameScene.h"
 #include "game/vehicles/Car.h"
 
@@ -93,6 +96,27 @@ TEST_F(IslandMatchTest, StandByMatchAndResetOnTheIsland) {
     EXPECT_EQ(GameManager::gameState, GameState::StandBy);
     ASSERT_TRUE(RunUntil([&] { return scene.Find("StartGameButton") != nullptr; }, 30.0));
     EXPECT_EQ(CarsAlive(), 1) << "the reset leaves only the new player car";
+}
+
+// A pickup throws the gun it replaces; the box that gun lands on was worked out at load, not
+// in the pickup's frame.
+TEST_F(IslandMatchTest, APickupThrowsTheOldGunOntoABoxWorkedOutAtLoad) {
+    ASSERT_TRUE(RunUntil([&] { return scene.Find("StartGameButton") != nullptr; }, 30.0));
+    // The player's car joins the physics a frame after it appears.
+    RunUntil([] { return false; }, 0.5);
+    const std::size_t sizes = physics.preparedBoxSizes();
+    Car* player = PlayerCar();
+    ASSERT_NE(player, nullptr);
+    auto* gunner = player->gameObject().GetComponentInChildren<FireControlSystem>();
+    ASSERT_NE(gunner, nullptr);
+    for (WeaponType type : {WeaponType::Shotgun, WeaponType::MachineGun, WeaponType::RPG, WeaponType::Grenade,
+                            WeaponType::AK47, WeaponType::Pistol}) {
+        const Ref<Weapon> old = gunner->weapon;
+        gunner->GetWeapon(player->id, type);
+        scene.Tick(kFrame);
+        ASSERT_TRUE(old && old->beDestroy) << CombatAssembly::WeaponFileName(type);
+        EXPECT_EQ(physics.preparedBoxSizes(), sizes) << CombatAssembly::WeaponFileName(old->weaponType) << " thrown";
+    }
 }
 
 }  // namespace
