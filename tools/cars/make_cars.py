@@ -48,13 +48,13 @@ M = {
 # Every top speed is above 58 m/s so that a turbo (triple torque) ends and comes back.
 SURVIVAL = {
     "OldCar":       (12, 90, 60, 840),
-    "Taxi":         (13, 92, 60, 980),
+    "Taxi":         (15, 92, 60, 980),
     "FamilyVan":    (23, 95, 60, 1330),
     "Forklift":     (4, 25, 60, 1540),
-    "Cop":          (24, 95, 65, 1120),
+    "Cop":          (26, 95, 65, 1120),
     "Small4x4":     (20, 94, 62, 1600),
-    "IcecreamTruck": (26, 95, 60, 1820),
-    "Limo":         (28, 98, 66, 1120),
+    "IcecreamTruck": (30, 95, 60, 1820),
+    "Limo":         (30, 98, 66, 1120),
     "TowAqua":      (5, 35, 60, 2100),
     "Ambo":         (24, 95, 60, 1960),
     "RegularTruck": (6, 35, 60, 3150),
