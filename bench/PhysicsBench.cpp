@@ -17,6 +17,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/VehicleRig.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/platform/AssetsDir.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ using namespace brim;
 using namespace brim::benchkit;
 
 std::string CarPath() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets/cars/test_car.json").string();
+    // From the assets the build links beside the executable: __FILE__ is relative under ccache.
+    return (std::filesystem::path(AssetsDir::Root()) / "cars/test_car.json").string();
 }
 
 // A bullet that casts the path of its coming step, as the game's projectiles do.
