@@ -76,12 +76,11 @@ void GameManager::SurvivorDie_Simulation() {
 
 void GameManager::PlayerKill() {
     playerKills += 1;
-    PlayerInformation::AddMoney(1);
-    getMoney += 1;
-    if (const int bonus = KillBonus(PlayerInformation::usingCarIndex); bonus > 0) {
-        PlayerInformation::AddMoney(bonus);
-        getMoney += bonus;
-    }
+    // The coin and the car's bonus are one write and one flush: the store never holds half
+    // a reward, and the kill's frame commits once.
+    const int reward = 1 + KillBonus(PlayerInformation::usingCarIndex);
+    PlayerInformation::AddMoney(reward);
+    getMoney += reward;
     if (gamePlayingMenu) gamePlayingMenu->GetMoney();
     PlayGetMoneySound();
 }

@@ -1,6 +1,10 @@
 // Coins, kills and the profile at the end of a match.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "game/match/GameManager.h"
 #include "game/menus/GameOverMenu.h"
 #include "game/menus/GamePlayingMenu.h"
@@ -67,6 +71,48 @@ TEST_P(KillBonusTest, AKillPaysByTheChosenCar) {
     driver.ComputerCarDies(gm->myID + 1);
     EXPECT_EQ(gm->playerKills, 1);
     EXPECT_EQ(gm->getMoney, c.coins);
+}
+
+// Passes everything to the real store and notes the balance each flush makes durable.
+class FlushLog final : public KeyValueStore {
+public:
+    explicit FlushLog(KeyValueStore& inner) : inner_(inner) {}
+    std::vector<int> flushedMoney;
+
+    int GetInt(std::string_view key, int defaultValue) const override { return inner_.GetInt(key, defaultValue); }
+    float GetFloat(std::string_view key, float defaultValue) const override { return inner_.GetFloat(key, defaultValue); }
+    std::string GetString(std::string_view key, std::string_view defaultValue) const override {
+        return inner_.GetString(key, defaultValue);
+    }
+    void SetInt(std::string_view key, int value) override { inner_.SetInt(key, value); }
+    void SetFloat(std::string_view key, float value) override { inner_.SetFloat(key, value); }
+    void SetString(std::string_view key, std::string_view value) override { inner_.SetString(key, value); }
+    bool HasKey(std::string_view key) const override { return inner_.HasKey(key); }
+    void DeleteKey(std::string_view key) override { inner_.DeleteKey(key); }
+    void DeleteAll() override { inner_.DeleteAll(); }
+    bool Flush() override {
+        flushedMoney.push_back(inner_.GetInt("Money", -1));
+        return inner_.Flush();
+    }
+
+private:
+    KeyValueStore& inner_;
+};
+
+TEST_P(KillBonusTest, TheWholeRewardIsFlushedAtOnceAndNeverHalfOfIt) {
+    const KillCase c = GetParam();
+    StartMatch();
+    Choose(c.carIndex);
+    gm->GetID(true);
+    Opponents(1);
+    FlushLog log(*store);
+    PlayerInformation::SetStore(&log);
+
+    driver.ComputerCarDies(gm->myID);
+    PlayerInformation::SetStore(store.get());
+    // One flush holds the coin with the car's bonus; none holds the coin alone.
+    EXPECT_EQ(log.flushedMoney, std::vector<int>{50 + c.coins});
+    EXPECT_EQ(StoredInt("Money"), 50 + c.coins);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cars, KillBonusTest,
