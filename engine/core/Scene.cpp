@@ -155,6 +155,11 @@ GameObject& Scene::Instantiate(PreparedCopy&& copy, const Vector3& position, con
     return Adopt(std::move(taken.tree_), parent, taken.sceneName_, &position, &rotation);
 }
 
+GameObject& Scene::Instantiate(PreparedCopy&& copy, GameObject* parent) {
+    PreparedCopy taken = std::move(copy);
+    return Adopt(std::move(taken.tree_), parent, taken.sceneName_, nullptr, nullptr);
+}
+
 std::unique_ptr<GameObject> Scene::CopyOf(const GameObject& original) {
     CloneContext ctx;
     Reserve(original, ctx);

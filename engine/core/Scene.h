@@ -73,6 +73,8 @@ public:
     // prepared. `copy` must hold one; it is empty afterwards.
     GameObject& Instantiate(PreparedCopy&& copy, const Vector3& position, const Quaternion& rotation,
                             GameObject* parent = nullptr);
+    // The same for Instantiate(original, parent): the copy keeps the pose it was made with.
+    GameObject& Instantiate(PreparedCopy&& copy, GameObject* parent = nullptr);
 
     // Destroyed at the end of this frame (or after `delay` seconds of game time).
     void Destroy(GameObject& obj, double delay = 0.0);

@@ -6,9 +6,23 @@
 
 namespace brim {
 
+void WeaponsAndItemsDepot::Start() {
+    for (const Ref<GameObject>* templ : {&heartItem, &shotgunItem, &machineGunItem, &rpgItem, &grenadeItem, &ak47Item,
+                                         &pistolWeapon, &shotgunWeapon, &machineGunWeapon, &rpgWeapon, &grenadeWeapon,
+                                         &ak47Weapon})
+        if (*templ) ready_.Keep(scene(), **templ, ReadyPerTemplate);
+}
+
 GameObject* WeaponsAndItemsDepot::Copy(const Ref<GameObject>& templ) {
     if (!templ) return nullptr;
-    return &scene().Instantiate(*templ);
+    GameObject& copy = ready_.Instantiate(scene(), *templ);
+    if (ready_.Short() && !IsInvoking("TopUp")) Invoke("TopUp", TopUpDelay, [this] { TopUp(); });
+    return &copy;
+}
+
+void WeaponsAndItemsDepot::TopUp() {
+    ready_.TopUpOne(scene());
+    if (ready_.Short()) Invoke("TopUp", TopUpDelay, [this] { TopUp(); });
 }
 
 GameObject* WeaponsAndItemsDepot::GetRandomWeaponsAndItems() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/CopyReserve.h"
 #include "engine/core/GameObject.h"
 #include "game/match/WeaponType.h"
 #include "game/vehicles/CarServices.h"
@@ -10,8 +11,15 @@ class PhysicsWorld;
 
 // The one scene object (tagged "WeaponsAndItemsDepot") that holds the pickup and mountable
 // weapon templates and hands out new copies at the template's own position.
+//
+// A wreck drops its pickup, and a car takes up its gun, in the frame that already pays for
+// the kill or the car's entry, so the copies are made ahead: ReadyPerTemplate of each
+// template as the scene starts, and one at a time TopUpDelay after one is taken.
 class WeaponsAndItemsDepot : public Behaviour<WeaponsAndItemsDepot>, public WeaponsAndItemsDepotApi {
 public:
+    static constexpr std::size_t ReadyPerTemplate = 2;
+    static constexpr double TopUpDelay = 1.0;
+
     Ref<GameObject> heartItem, shotgunItem, machineGunItem, rpgItem, grenadeItem, ak47Item;
     Ref<GameObject> pistolWeapon, shotgunWeapon, machineGunWeapon, rpgWeapon, grenadeWeapon, ak47Weapon;
 
@@ -23,8 +31,15 @@ public:
     // Works out now what each of its weapons needs to be thrown from `mount`.
     void PrepareThrows(PhysicsWorld& physics, const Transform& mount) const;
 
+    // Makes the copies kept ready, once the templates are in place.
+    void Start() override;
+    std::size_t ReadyCopyCount(const GameObject& templ) const { return ready_.Ready(templ); }
+
 private:
     GameObject* Copy(const Ref<GameObject>& templ);
+    void TopUp();
+
+    CopyReserve ready_;
 };
 
 }  // namespace brim

@@ -56,6 +56,20 @@ void BroadcastSystem::AddNewBroadcastMessage(const std::string& message) {
     SetBroadcastMessagePosition();
 }
 
+void BroadcastSystem::Start() {
+    if (const GameObject* tmpl = broadcastMessage_Template.get()) ready_.Keep(scene(), *tmpl, ReadyLines);
+}
+
+std::size_t BroadcastSystem::ReadyLineCount() const {
+    const GameObject* tmpl = broadcastMessage_Template.get();
+    return tmpl ? ready_.Ready(*tmpl) : 0;
+}
+
+void BroadcastSystem::TopUp() {
+    ready_.TopUpOne(scene());
+    if (ready_.Short()) Invoke("TopUp", TopUpDelay, [this] { TopUp(); });
+}
+
 void BroadcastSystem::Welcome() {}
 
 void BroadcastSystem::Welcome1() { AddNewBroadcastMessage(Localization::Get("Broadcast Goal")); }
@@ -78,7 +92,8 @@ Transform* BroadcastSystem::InstanitateBroadcastMessage(const std::string& messa
         Log::Warning("BroadcastSystem: no message template; line '" + message + "' not shown");
         return nullptr;
     }
-    GameObject& line = scene().Instantiate(*tmpl, &gameObject());
+    GameObject& line = ready_.Instantiate(scene(), *tmpl, &gameObject());
+    if (ready_.Short() && !IsInvoking("TopUp")) Invoke("TopUp", TopUpDelay, [this] { TopUp(); });
     if (auto* label = line.GetComponentInChildren<Label>(true)) label->SetText(message);
     // Off and on again, so the line's display animation runs from its start.
     line.SetActive(false);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/CopyReserve.h"
 #include "engine/core/Object.h"
 #include "game/hud/GameBroadcastEventType.h"
 #include "game/match/MatchServices.h"
@@ -24,6 +25,10 @@ class BroadcastSystem : public Behaviour<BroadcastSystem>,
                         public BroadcastSystemApi {
 public:
     static constexpr float LineSpacing = 40.0f;
+    // Lines are copied ahead, as a death's line comes in the frame that already pays for the
+    // death: this many as the scene starts, and one at a time TopUpDelay after one is taken.
+    static constexpr std::size_t ReadyLines = 3;
+    static constexpr double TopUpDelay = 1.0;
 
     // Oldest first; entries read null once their label has removed itself.
     std::vector<Ref<GameObject>> messageList;
@@ -44,6 +49,15 @@ public:
     // A restarted line under this object, or null without a template.
     Transform* InstanitateBroadcastMessage(const std::string& message);
     void SetBroadcastMessagePosition();
+
+    // Makes the copies kept ready, once the template is in place.
+    void Start() override;
+    std::size_t ReadyLineCount() const;
+
+private:
+    void TopUp();
+
+    CopyReserve ready_;
 };
 
 }  // namespace brim

@@ -23,37 +23,19 @@ void CarCreater::PrepareCopies() {
     PhysicsWorld* physics = scene().Get<PhysicsWorld>();
     for (const Ref<GameObject>& carTemplate : cars) {
         if (!carTemplate) continue;
-        std::vector<Scene::PreparedCopy>* copies = ReadyCopiesOf(*carTemplate);
-        if (!copies) {
-            copies = &ready_.byTemplate.emplace_back(carTemplate, std::vector<Scene::PreparedCopy>{}).second;
-            // Its body's shapes too, which Bullet would otherwise work out as the car enters.
-            if (physics) physics->PrepareShapes(*carTemplate);
-        }
+        // Its body's shapes too, which Bullet would otherwise work out as the car enters.
+        if (physics && !ready_.Keeps(*carTemplate)) physics->PrepareShapes(*carTemplate);
         // A model listed twice is drawn twice as often.
         const std::size_t want = ReadyPerEntry * static_cast<std::size_t>(std::count(cars.begin(), cars.end(), carTemplate));
-        while (copies->size() < want) copies->push_back(scene().Prepare(*carTemplate));
+        ready_.Keep(scene(), *carTemplate, want);
     }
 }
 
-std::vector<Scene::PreparedCopy>* CarCreater::ReadyCopiesOf(const GameObject& carTemplate) {
-    for (auto& [t, copies] : ready_.byTemplate)
-        if (t.get() == &carTemplate) return &copies;
-    return nullptr;
-}
-
 GameObject& CarCreater::Enter(GameObject& carTemplate, const Vector3& at) {
-    std::vector<Scene::PreparedCopy>* copies = ReadyCopiesOf(carTemplate);
-    if (!copies || copies->empty()) return scene().Instantiate(carTemplate, at, Quaternion::identity());
-    Scene::PreparedCopy copy = std::move(copies->back());
-    copies->pop_back();
-    return scene().Instantiate(std::move(copy), at, Quaternion::identity());
+    return ready_.Instantiate(scene(), carTemplate, at, Quaternion::identity());
 }
 
-std::size_t CarCreater::ReadyCopyCount(const GameObject& carTemplate) const {
-    for (const auto& [t, copies] : ready_.byTemplate)
-        if (t.get() == &carTemplate) return copies.size();
-    return 0;
-}
+std::size_t CarCreater::ReadyCopyCount(const GameObject& carTemplate) const { return ready_.Ready(carTemplate); }
 
 void CarCreater::Active() {
     InvokeRepeating("FindPlayer", 1.0, 1.0, [this] { FindPlayer(); });

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/CopyReserve.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
@@ -58,21 +59,10 @@ public:
     std::size_t ReadyCopyCount(const GameObject& carTemplate) const;
 
 private:
-    std::vector<Scene::PreparedCopy>* ReadyCopiesOf(const GameObject& carTemplate);
     // A new car of `carTemplate` at `at`, from a ready copy when there is one.
     GameObject& Enter(GameObject& carTemplate, const Vector3& at);
 
-    // Copying the creater copies none of them.
-    struct ReadyCopies {
-        std::vector<std::pair<Ref<GameObject>, std::vector<Scene::PreparedCopy>>> byTemplate;
-        ReadyCopies() = default;
-        ReadyCopies(const ReadyCopies&) {}
-        ReadyCopies& operator=(const ReadyCopies&) {
-            byTemplate.clear();
-            return *this;
-        }
-    };
-    ReadyCopies ready_;
+    CopyReserve ready_;
 };
 
 }  // namespace brim

@@ -92,5 +92,38 @@ TEST_F(PickupTest, TheDepotHoldsEveryMountableWeaponButNoTankGun) {
     }
 }
 
+TEST_F(PickupTest, PickupsAndGunsComeFromCopiesMadeAtTheStartAndAreMadeAgainOneASecondLater) {
+    std::vector<GameObject*> templates{depot->heartItem.get(),    depot->shotgunItem.get(), depot->machineGunItem.get(),
+                                       depot->rpgItem.get(),      depot->grenadeItem.get(), depot->ak47Item.get(),
+                                       depot->pistolWeapon.get(), depot->rpgWeapon.get()};
+    for (GameObject* t : templates) {
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(depot->ReadyCopyCount(*t), WeaponsAndItemsDepot::ReadyPerTemplate) << t->name;
+    }
+    // Three hearts and two pistols in one frame: the third heart is copied on the spot.
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 3; ++i) made.push_back(depot->GetHeart());
+    for (int i = 0; i < 2; ++i) made.push_back(depot->GetWeapon(WeaponType::Pistol));
+    EXPECT_EQ(depot->ReadyCopyCount(*depot->heartItem), 0u);
+    EXPECT_EQ(depot->ReadyCopyCount(*depot->pistolWeapon), 0u);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        ASSERT_NE(made[i], nullptr);
+        EXPECT_TRUE(made[i]->activeInHierarchy()) << i;
+        EXPECT_EQ(made[i]->name, (i < 3 ? depot->heartItem : depot->pistolWeapon)->name + "(Clone)") << i;
+        if (i < 3) EXPECT_EQ(made[i]->GetComponent<GameItem>()->gameItemType, GameItemType::Heart);
+        else EXPECT_EQ(made[i]->GetComponent<Weapon>()->weaponType, WeaponType::Pistol);
+    }
+    // Nothing is copied in the next frames; then one copy a second until all are back.
+    Seconds(WeaponsAndItemsDepot::TopUpDelay / 2);
+    EXPECT_EQ(depot->ReadyCopyCount(*depot->heartItem) + depot->ReadyCopyCount(*depot->pistolWeapon), 0u);
+    for (std::size_t ready = 1; ready <= 2 * WeaponsAndItemsDepot::ReadyPerTemplate; ++ready) {
+        Seconds(WeaponsAndItemsDepot::TopUpDelay);
+        EXPECT_EQ(depot->ReadyCopyCount(*depot->heartItem) + depot->ReadyCopyCount(*depot->pistolWeapon), ready);
+    }
+    Seconds(3 * WeaponsAndItemsDepot::TopUpDelay);
+    EXPECT_EQ(depot->ReadyCopyCount(*depot->heartItem), WeaponsAndItemsDepot::ReadyPerTemplate);
+    EXPECT_EQ(depot->ReadyCopyCount(*depot->pistolWeapon), WeaponsAndItemsDepot::ReadyPerTemplate);
+}
+
 }  // namespace
 }  // namespace brim

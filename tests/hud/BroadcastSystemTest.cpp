@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,37 @@ TEST_F(BroadcastSystemTest, WelcomePostsNothingAndWelcome1PostsTheGoal) {
     feed->Welcome1();
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Goal: Pickup Arms, away from Gas, Become the last Survivor",
                                                  "游戏目标：拾取武器，逃避毒气，成为最后一个幸存者"}));
+}
+
+TEST_F(BroadcastSystemTest, LinesComeFromCopiesMadeAtLoadAndAreMadeAgainOneASecondLater) {
+    scene.Tick(0.1);
+    EXPECT_EQ(feed->ReadyLineCount(), BroadcastSystem::ReadyLines);
+    EXPECT_EQ(LinesInScene(), 0u);
+    // One more line in a frame than there are copies: the last is copied on the spot.
+    std::vector<std::string> posted;
+    for (std::size_t i = 0; i <= BroadcastSystem::ReadyLines; ++i) {
+        posted.push_back("line " + std::to_string(i));
+        feed->AddNewBroadcastMessage(posted.back());
+    }
+    EXPECT_EQ(feed->ReadyLineCount(), 0u);
+    EXPECT_EQ(Texts(), posted);
+    EXPECT_EQ(LinesInScene(), posted.size());
+    for (const auto& line : feed->messageList) EXPECT_TRUE(line->activeInHierarchy());
+    // Nothing is copied in the next frames; then one copy a second until all are back.
+    auto seconds = [&](double s) {
+        for (int i = 0; i < static_cast<int>(s / 0.1 + 0.5); ++i) scene.Tick(0.1);
+    };
+    seconds(BroadcastSystem::TopUpDelay / 2);
+    EXPECT_EQ(feed->ReadyLineCount(), 0u);
+    for (std::size_t ready = 1; ready <= BroadcastSystem::ReadyLines; ++ready) {
+        seconds(BroadcastSystem::TopUpDelay);
+        EXPECT_EQ(feed->ReadyLineCount(), ready);
+    }
+    seconds(3 * BroadcastSystem::TopUpDelay);
+    EXPECT_EQ(feed->ReadyLineCount(), BroadcastSystem::ReadyLines);
+    const auto shown = std::count_if(feed->messageList.begin(), feed->messageList.end(),
+                                     [](const Ref<GameObject>& line) { return static_cast<bool>(line); });
+    EXPECT_EQ(LinesInScene(), static_cast<std::size_t>(shown)) << "ready copies are not lines";
 }
 
 TEST(BroadcastSystemNoTemplate, PostingWithoutATemplateShowsNothingAndKeepsGoing) {

@@ -1,0 +1,54 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+
+namespace brim {
+
+class GameObject;
+
+// Copies of templates made ahead of need, so that the frame which needs a copy only brings
+// it into the scene (Scene::Prepare): no copying in that frame. Each kept template has a
+// number of copies to hold ready; one out of them is copied on the spot, as before.
+// Copying the owner of a reserve copies none of it.
+class CopyReserve {
+public:
+    CopyReserve() = default;
+    CopyReserve(const CopyReserve&) {}
+    CopyReserve& operator=(const CopyReserve&);
+    CopyReserve(CopyReserve&&) noexcept = default;
+    CopyReserve& operator=(CopyReserve&&) noexcept = default;
+
+    // From now on holds `count` copies of `original` ready; the missing ones are made now.
+    void Keep(Scene& scene, const GameObject& original, std::size_t count);
+    bool Keeps(const GameObject& original) const;
+    std::size_t Ready(const GameObject& original) const;
+    // True while some kept template has fewer copies ready than it should.
+    bool Short() const;
+    // Makes one missing copy, of the first template that is short; false when none is.
+    bool TopUpOne(Scene& scene);
+
+    // What scene.Instantiate(original, parent) or (original, position, rotation, parent)
+    // makes: from a ready copy when one is held, else copied now.
+    GameObject& Instantiate(Scene& scene, const GameObject& original, GameObject* parent = nullptr);
+    GameObject& Instantiate(Scene& scene, const GameObject& original, const Vector3& position,
+                            const Quaternion& rotation, GameObject* parent = nullptr);
+
+private:
+    struct Entry {
+        Ref<const GameObject> original;
+        std::size_t count = 0;
+        std::vector<Scene::PreparedCopy> ready;
+    };
+    Entry* Find(const GameObject& original);
+    const Entry* Find(const GameObject& original) const;
+    // A ready copy of `original`, or an empty one when none is held.
+    Scene::PreparedCopy Take(const GameObject& original);
+
+    std::vector<Entry> entries_;
+};
+
+}  // namespace brim
