@@ -6,11 +6,16 @@
 
 namespace brim {
 
-void WeaponsAndItemsDepot::Start() {
+void WeaponsAndItemsDepot::Awake() { KeepReady(); }
+
+void WeaponsAndItemsDepot::Start() { KeepReady(); }
+
+void WeaponsAndItemsDepot::KeepReady() {
+    // Only templates not kept yet: taken copies come back one at a time, never all at once.
     for (const Ref<GameObject>* templ : {&heartItem, &shotgunItem, &machineGunItem, &rpgItem, &grenadeItem, &ak47Item,
                                          &pistolWeapon, &shotgunWeapon, &machineGunWeapon, &rpgWeapon, &grenadeWeapon,
                                          &ak47Weapon})
-        if (*templ) ready_.Keep(scene(), **templ, ReadyPerTemplate);
+        if (*templ && !ready_.Keeps(**templ)) ready_.Keep(scene(), **templ, ReadyPerTemplate);
 }
 
 GameObject* WeaponsAndItemsDepot::Copy(const Ref<GameObject>& templ) {

@@ -14,7 +14,7 @@ class PhysicsWorld;
 //
 // A wreck drops its pickup, and a car takes up its gun, in the frame that already pays for
 // the kill or the car's entry, so the copies are made ahead: ReadyPerTemplate of each
-// template as the scene starts, and one at a time TopUpDelay after one is taken.
+// template at load, and one at a time TopUpDelay after one is taken.
 class WeaponsAndItemsDepot : public Behaviour<WeaponsAndItemsDepot>, public WeaponsAndItemsDepotApi {
 public:
     static constexpr std::size_t ReadyPerTemplate = 2;
@@ -31,12 +31,15 @@ public:
     // Works out now what each of its weapons needs to be thrown from `mount`.
     void PrepareThrows(PhysicsWorld& physics, const Transform& mount) const;
 
-    // Makes the copies kept ready, once the templates are in place.
+    // The copies are made at load; a depot given its templates only after waking makes
+    // them before its first frame.
+    void Awake() override;
     void Start() override;
     std::size_t ReadyCopyCount(const GameObject& templ) const { return ready_.Ready(templ); }
 
 private:
     GameObject* Copy(const Ref<GameObject>& templ);
+    void KeepReady();
     void TopUp();
 
     CopyReserve ready_;

@@ -56,8 +56,14 @@ void BroadcastSystem::AddNewBroadcastMessage(const std::string& message) {
     SetBroadcastMessagePosition();
 }
 
-void BroadcastSystem::Start() {
-    if (const GameObject* tmpl = broadcastMessage_Template.get()) ready_.Keep(scene(), *tmpl, ReadyLines);
+void BroadcastSystem::Awake() { KeepReady(); }
+
+void BroadcastSystem::Start() { KeepReady(); }
+
+void BroadcastSystem::KeepReady() {
+    // Only a template not kept yet: taken copies come back one at a time, never all at once.
+    const GameObject* tmpl = broadcastMessage_Template.get();
+    if (tmpl && !ready_.Keeps(*tmpl)) ready_.Keep(scene(), *tmpl, ReadyLines);
 }
 
 std::size_t BroadcastSystem::ReadyLineCount() const {

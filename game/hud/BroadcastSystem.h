@@ -26,7 +26,7 @@ class BroadcastSystem : public Behaviour<BroadcastSystem>,
 public:
     static constexpr float LineSpacing = 40.0f;
     // Lines are copied ahead, as a death's line comes in the frame that already pays for the
-    // death: this many as the scene starts, and one at a time TopUpDelay after one is taken.
+    // death: this many at load, and one at a time TopUpDelay after one is taken.
     static constexpr std::size_t ReadyLines = 3;
     static constexpr double TopUpDelay = 1.0;
 
@@ -50,11 +50,14 @@ public:
     Transform* InstanitateBroadcastMessage(const std::string& message);
     void SetBroadcastMessagePosition();
 
-    // Makes the copies kept ready, once the template is in place.
+    // The copies are made at load; a feed given its template only after waking makes them
+    // before its first frame.
+    void Awake() override;
     void Start() override;
     std::size_t ReadyLineCount() const;
 
 private:
+    void KeepReady();
     void TopUp();
 
     CopyReserve ready_;

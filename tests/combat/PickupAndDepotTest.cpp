@@ -92,7 +92,7 @@ TEST_F(PickupTest, TheDepotHoldsEveryMountableWeaponButNoTankGun) {
     }
 }
 
-TEST_F(PickupTest, PickupsAndGunsComeFromCopiesMadeAtTheStartAndAreMadeAgainOneASecondLater) {
+TEST_F(PickupTest, PickupsAndGunsComeFromCopiesMadeAheadAndAreMadeAgainOneASecondLaterAndAreMadeAgainOneASecondLater) {
     std::vector<GameObject*> templates{depot->heartItem.get(),    depot->shotgunItem.get(), depot->machineGunItem.get(),
                                        depot->rpgItem.get(),      depot->grenadeItem.get(), depot->ak47Item.get(),
                                        depot->pistolWeapon.get(), depot->rpgWeapon.get()};

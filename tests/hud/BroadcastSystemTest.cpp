@@ -155,7 +155,6 @@ TEST_F(BroadcastSystemTest, WelcomePostsNothingAndWelcome1PostsTheGoal) {
 }
 
 TEST_F(BroadcastSystemTest, LinesComeFromCopiesMadeAtLoadAndAreMadeAgainOneASecondLater) {
-    scene.Tick(0.1);
     EXPECT_EQ(feed->ReadyLineCount(), BroadcastSystem::ReadyLines);
     EXPECT_EQ(LinesInScene(), 0u);
     // One more line in a frame than there are copies: the last is copied on the spot.
