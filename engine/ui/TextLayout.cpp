@@ -20,7 +20,11 @@ void TextLayout::Build(Font* font, std::string_view text, int pixelSize, TextAli
     };
     std::vector<Line> lines{{0, 0, 0}};
     float pen = 0;
-    for (std::uint32_t cp : DecodeUtf8(text)) {
+    const std::vector<std::uint32_t> codepoints = DecodeUtf8(text);
+    // At most one quad a code point: a new label's first layout grows its list once, not
+    // by doubling through several allocations.
+    quads_.reserve(codepoints.size());
+    for (std::uint32_t cp : codepoints) {
         if (cp == '\n') {
             lines.back().width = pen;
             lines.push_back({quads_.size(), quads_.size(), 0});
