@@ -568,6 +568,8 @@ GameObject* Scene::Find(std::string_view name) const {
     return nullptr;
 }
 
+GameObject* Scene::Find(GameObject& root, std::string_view name) { return FindActive(root, name); }
+
 // ---------------------------------------------------------------- scenes by name
 
 void Scene::RegisterScene(std::string name, SceneBuilder builder) { builders_[std::move(name)] = std::move(builder); }

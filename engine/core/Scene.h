@@ -85,6 +85,8 @@ public:
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     // First active root or descendant with the name.
     GameObject* Find(std::string_view name) const;
+    // The same within one object's tree, itself included.
+    static GameObject* Find(GameObject& root, std::string_view name);
     std::size_t objectCount() const { return objectCount_; }
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
     const std::vector<std::unique_ptr<GameObject>>& templates() const { return templates_; }

@@ -31,7 +31,10 @@ void Autopilot::Decide() {
 }
 
 bool Autopilot::Tap(std::string_view control) {
-    GameObject* obj = scene().Find(control);
+    // Only the overlay's own tree: a touch reaches no button outside it, and a walk over the
+    // whole scene (thousands of objects) cost a late frame more than all its UI.
+    UIRoot* ui = scene().Get<UIRoot>();
+    GameObject* obj = ui ? Scene::Find(ui->gameObject(), control) : nullptr;
     Button* button = obj ? obj->GetComponent<Button>() : nullptr;
     if (!button || !button->interactable()) return false;
     button->Click();

@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIRoot.h"
 #include "game/match/Autopilot.h"
 #include "game/match/GameManager.h"
 #include "game/match/MatchDriver.h"
@@ -63,6 +65,44 @@ TEST_F(AutopilotTest, StartsWhenTheButtonShowsAndLeavesAWonMatchAtTheResultScree
     // Done means done: nothing more is pressed, so the result screen stays.
     RunUntil([] { return false; }, 2.0);
     EXPECT_EQ(GameManager::gameState, GameState::End);
+}
+
+// A tutorial page's close button is pressed as soon as it shows in the overlay, while it
+// shows; an object of that name elsewhere in the scene is no control a thumb could reach.
+TEST_F(AutopilotTest, PressesTheOverlaysButtonOnlyWhileItShows) {
+    ASSERT_TRUE(RunUntil([] { return GameManager::gameState == GameState::Start; }, 30.0));
+    UIRoot* ui = scene.Get<UIRoot>();
+    ASSERT_NE(ui, nullptr);
+    auto button = [&](GameObject* parent, int& clicks) -> GameObject& {
+        GameObject& obj = scene.CreateObject("EndButton", parent);
+        obj.AddComponent<Button>().onClick.push_back([&clicks] { ++clicks; });
+        return obj;
+    };
+    int decoyClicks = 0, pageClicks = 0, hiddenClicks = 0;
+    button(nullptr, decoyClicks);
+    GameObject& page = scene.CreateObject("TutorialPage", &ui->gameObject());
+    page.SetActive(false);
+    GameObject& hidden = button(&ui->gameObject(), hiddenClicks);
+    hidden.SetActive(false);
+    GameObject& close = button(&page, pageClicks);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(decoyClicks, 0) << "outside the overlay";
+    EXPECT_EQ(pageClicks + hiddenClicks, 0) << "nothing of that name shows in the overlay";
+
+    page.SetActive(true);
+    Frame();
+    EXPECT_EQ(pageClicks, 1) << "pressed in the first frame it shows";
+    close.GetComponent<Button>()->isEnabled = false;
+    Frame();
+    EXPECT_EQ(pageClicks, 1) << "shown but switched off";
+    close.GetComponent<Button>()->isEnabled = true;
+    page.SetActive(false);
+    hidden.SetActive(true);
+    Frame();
+    Frame();
+    EXPECT_EQ(pageClicks, 1) << "the page is gone";
+    EXPECT_EQ(hiddenClicks, 2) << "the other one now shows";
+    EXPECT_EQ(decoyClicks, 0);
 }
 
 }  // namespace
