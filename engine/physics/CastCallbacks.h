@@ -7,6 +7,7 @@
 
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/CastFilter.h"
+#include "engine/physics/ConvexSweep.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace brim::detail {
@@ -90,8 +91,8 @@ inline std::optional<RaycastHit> CastSphere(btCollisionWorld& world, const CastF
     const Vector3 dir = direction / len;
     btSphereShape sphere(radius);
     SweepCallback cb(filter);
-    world.convexSweepTest(&sphere, bt::Pose(origin, Quaternion::identity()),
-                          bt::Pose(origin + dir * distance, Quaternion::identity()), cb);
+    ConvexSweep(world, sphere, bt::Pose(origin, Quaternion::identity()),
+                bt::Pose(origin + dir * distance, Quaternion::identity()), cb);
     if (!cb.collider) return std::nullopt;
     RaycastHit hit;
     hit.distance = cb.m_closestHitFraction * distance;

@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/ConvexSweep.h"
 #include "engine/physics/PhysicsRecords.h"
 
 namespace brim::detail {
@@ -52,7 +53,7 @@ void KeepOutOfStillSolids(btCollisionWorld& world, BodyRec& rec) {
     btTransform from = end;
     from.setOrigin(bt::ToBt(rec.stepStart));
     StillSolidSweep cb(rec.meetBits);
-    world.convexSweepTest(&box, from * middle, end * middle, cb);
+    ConvexSweep(world, box, from * middle, end * middle, cb);
     if (!cb.hasHit()) return;
     const btVector3 n = cb.m_hitNormalWorld.normalized();
     const btScalar into = -path.dot(n) * (1.0f - cb.m_closestHitFraction);
