@@ -9,11 +9,12 @@ namespace brim {
 bool CastFilter::MayHit(const btCollisionObject* obj) const {
     if (obj == ignore_ || !obj->getUserPointer()) return false;
     if (obj->getUserIndex() == detail::kBodyProxy) {
+        if (stillOnly_) return false;
         const auto* body = static_cast<const detail::BodyRec*>(obj->getUserPointer());
         return body->hasSolids && (body->layerBits & mask_) != 0;
     }
     const auto* rec = static_cast<const detail::ColliderRec*>(obj->getUserPointer());
-    if (rec->trigger && !triggers_) return false;
+    if ((rec->trigger && !triggers_) || (stillOnly_ && rec->owner)) return false;
     if (ignore_ && rec->owner && rec->owner->body.get() == ignore_) return false;
     return (mask_ >> (rec->collider->gameObject().layer & 31)) & 1u;
 }

@@ -680,4 +680,11 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const Vector3& origin, float 
                               std::min(maxDistance, kMaxCastDistance));
 }
 
+std::optional<RaycastHit> PhysicsWorld::SphereCastStill(const Vector3& origin, float radius, const Vector3& direction,
+                                                        float maxDistance, std::uint32_t layerMask, bool queryTriggers) {
+    Flush();
+    return detail::CastSphere(*world_, CastFilter(*this, layerMask, queryTriggers, nullptr, CastFilter::Bodies::PassThrough),
+                              origin, radius, direction, std::min(maxDistance, kMaxCastDistance));
+}
+
 }  // namespace brim

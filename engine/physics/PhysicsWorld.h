@@ -75,6 +75,10 @@ public:
                                          float maxDistance = kMaxCastDistance,
                                          std::uint32_t layerMask = kDefaultRaycastLayers,
                                          bool queryTriggers = false);
+    // The same among the colliders that stand still, those of no body: scenery. Bodies and
+    // what rides on them are passed through as if they were not there.
+    std::optional<RaycastHit> SphereCastStill(const Vector3& origin, float radius, const Vector3& direction,
+                                              float maxDistance, std::uint32_t layerMask, bool queryTriggers);
 
     // Works out now what bodies made from copies of `tree` need as they join (the faces of
     // its boxes), so that a copy entering play does not pay for it in its frame.

@@ -31,11 +31,12 @@ void CameraCutaway::FixedUpdate() {
         Vector3 from = car - view * depth;
         float left = depth - Radius;
         while (static_cast<int>(inTheWay.size()) < MaxHidden && left > 0) {
-            const auto hit = physics->SphereCast(from, Radius, view, left, sceneryLayers, true);
+            // Cars and pickups stay visible, and the cast looks past them as if they were not
+            // there: nor do they cost it their parts.
+            const auto hit = physics->SphereCastStill(from, Radius, view, left, sceneryLayers, true);
             if (!hit) break;
             GameObject* obj = &hit->collider->gameObject();
-            const bool movable = hit->rigidbody() != nullptr;  // cars and pickups stay visible
-            if (!movable && std::find(inTheWay.begin(), inTheWay.end(), Ref<GameObject>(obj)) == inTheWay.end())
+            if (std::find(inTheWay.begin(), inTheWay.end(), Ref<GameObject>(obj)) == inTheWay.end())
                 inTheWay.emplace_back(obj);
             const float step = hit->distance + 0.5f;
             from = from + view * step;

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -270,6 +271,21 @@ TEST_F(CutawayTest, SceneryInTheWayIsHiddenOnlyWhileItIsInTheWay) {
     car->transform().SetPosition({-40, 0, 30});
     scene.Tick(0.02);
     EXPECT_TRUE(Drawn(*inTheWay));
+    EXPECT_TRUE(Drawn(*beside));
+}
+
+// A crate lying on the tower's roof, right in the line of sight: the cast looks past things
+// that move, so the tower under it is still cut away, and the crate itself stays drawn.
+TEST_F(CutawayTest, SceneryRightBehindAMovableThingIsStillCutAway) {
+    GameObject& crate = scene.CreateObject("Crate");
+    crate.transform().SetPosition({0, 12.2f, -8});
+    crate.AddComponent<BoxCollider>().size = {5, 0.4f, 5};
+    crate.AddComponent<Rigidbody>().isKinematic = true;
+    scene.CreateObject("Model", &crate).AddComponent<MeshRenderer>(Mesh::Box({5, 0.4f, 5}), Material::Lit({1, 1, 1, 1}));
+    scene.Tick(0.02);
+    scene.Tick(0.02);
+    EXPECT_FALSE(Drawn(*inTheWay));
+    EXPECT_TRUE(Drawn(crate)) << "what moves is never hidden";
     EXPECT_TRUE(Drawn(*beside));
 }
 
