@@ -136,7 +136,9 @@ protected:
         EXPECT_EQ(ours.results.size(), theirs.results.size()) << what;
         EXPECT_TRUE(ours.results == theirs.results) << what;
         EXPECT_EQ(ours.m_hitCollisionObject, theirs.m_hitCollisionObject) << what;
-        if (theirs.hasHit()) EXPECT_TRUE(Same(ours.m_hitNormalWorld, theirs.m_hitNormalWorld)) << what;
+        if (theirs.hasHit()) {
+            EXPECT_TRUE(Same(ours.m_hitNormalWorld, theirs.m_hitNormalWorld)) << what;
+        }
         EXPECT_EQ(std::memcmp(&ours.m_closestHitFraction, &theirs.m_closestHitFraction, sizeof(btScalar)), 0) << what;
         for (const Result& r : theirs.results) {
             if (r.object == &moved) ++movedHits;
