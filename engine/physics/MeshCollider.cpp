@@ -5,6 +5,7 @@
 
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/physics/MeshRayIndex.h"
 
 namespace brim {
 
@@ -14,6 +15,7 @@ struct MeshCollider::Tree {
     std::vector<int> indices;
     std::unique_ptr<btTriangleIndexVertexArray> arrays;
     std::unique_ptr<btBvhTriangleMeshShape> shape;
+    std::unique_ptr<detail::MeshRayIndex> rays;
 };
 
 void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> triangles) {
@@ -33,6 +35,7 @@ void MeshCollider::Prepare() const {
         static_cast<int>(tree->indices.size() / 3), tree->indices.data(), 3 * static_cast<int>(sizeof(int)),
         vertexCount, tree->vertices.data(), 3 * static_cast<int>(sizeof(btScalar)));
     tree->shape = std::make_unique<btBvhTriangleMeshShape>(tree->arrays.get(), true);
+    tree->rays = std::make_unique<detail::MeshRayIndex>(*tree->shape);
     slot_->tree = std::move(tree);
 }
 
@@ -47,6 +50,7 @@ std::unique_ptr<detail::ColliderShape> MeshCollider::BuildShape(const Vector3& s
     // Each placement gets its own wrapper, so its user pointer names its own collider.
     out->shape = std::make_unique<btScaledBvhTriangleMeshShape>(slot_->tree->shape.get(), bt::ToBt(scale));
     out->shared = slot_->tree;
+    out->rays = slot_->tree->rays.get();
     out->solidBelow = solidBelow;
     return out;
 }

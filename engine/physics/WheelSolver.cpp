@@ -12,6 +12,7 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/CastCallbacks.h"
 #include "engine/physics/CastFilter.h"
+#include "engine/physics/MeshRayIndex.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -61,6 +62,11 @@ void CastAmong(const std::vector<btCollisionObject*>& objects, const btVector3& 
         btVector3 normal;
         if (!btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, fraction, normal)) continue;
         if (!cb.needsCollision(obj->getBroadphaseHandle())) continue;
+        // Ground meshes answer from their cells what Bullet's walk down their tree would.
+        if (obj->getUserIndex() == detail::kColliderProxy) {
+            const auto* rec = static_cast<const detail::ColliderRec*>(obj->getUserPointer());
+            if (rec->shape && rec->shape->rays && rec->shape->rays->RayTest(fromPose, toPose, *obj, cb)) continue;
+        }
         btCollisionWorld::rayTestSingle(fromPose, toPose, obj, obj->getCollisionShape(), obj->getWorldTransform(), cb);
     }
 }
