@@ -7,8 +7,22 @@
 
 namespace brim {
 
+namespace {
+
+// Whether a size worked out before still suits this display: of its shape (within the pixel
+// the rounding and the alternation take) and narrower than it. A window resized between two
+// scene loads, or a new window, would otherwise get the old shape stretched onto it.
+bool SuitsDisplay(int width, int height, int displayWidth, int displayHeight) {
+    const float r = static_cast<float>(displayWidth) / static_cast<float>(displayHeight);
+    return std::fabs(static_cast<float>(width) - r * static_cast<float>(height)) <= 3.0f && width - 1 < displayWidth;
+}
+
+}  // namespace
+
 void GameResolutionSetting::SetGameResolution(int displayWidth, int displayHeight) {
     if (displayWidth <= 0 || displayHeight <= 0) return;
+    if (scaleWidth > 0 && scaleHeight > 0 && !SuitsDisplay(scaleWidth, scaleHeight, displayWidth, displayHeight))
+        scaleWidth = scaleHeight = 0;
     if (scaleWidth == 0 && scaleHeight == 0) {
         const float r = static_cast<float>(displayWidth) / static_cast<float>(displayHeight);
         constexpr float kWide = 1.7777778f;

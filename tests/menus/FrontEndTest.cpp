@@ -223,6 +223,45 @@ TEST(ResolutionResize, AResizedWindowStartsOverFromItsNewSize) {
     GameResolutionSetting::scaleWidth = GameResolutionSetting::scaleHeight = 0;
 }
 
+// A display that changed between two scene loads (a new window, or one resized while no
+// scene of this kind ran): the second load works the size out for the display it finds.
+struct DisplayChangeCase {
+    const char* name;
+    int width, height;        // the first load's display
+    int newWidth, newHeight;  // the second load's
+    int secondWidth, secondHeight;
+};
+
+class ResolutionAcrossLoads : public ::testing::TestWithParam<DisplayChangeCase> {
+protected:
+    void SetUp() override { GameResolutionSetting::scaleWidth = GameResolutionSetting::scaleHeight = 0; }
+    void TearDown() override { SetUp(); }
+};
+
+TEST_P(ResolutionAcrossLoads, ASceneLoadedOnAnotherDisplayWorksItsSizeOutAgain) {
+    const DisplayChangeCase& c = GetParam();
+    for (int load = 0; load < 2; ++load) {
+        HeadlessPlatform platform(load == 0 ? c.width : c.newWidth, load == 0 ? c.height : c.newHeight);
+        Scene scene;
+        scene.Provide<Platform>(&platform);
+        scene.BuildScene("Load", [](Scene& s) { s.CreateObject("Settings").AddComponent<GameResolutionSetting>(); });
+        scene.Tick(1.0 / 60.0);
+        if (load == 0) continue;
+        EXPECT_EQ(platform.screenWidth(), c.secondWidth);
+        EXPECT_EQ(platform.screenHeight(), c.secondHeight);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResolutionAcrossLoads,
+    ::testing::Values(DisplayChangeCase{"LongPhoneThenPortrait", 2340, 1080, 720, 1280, 720, 1280},
+                      DisplayChangeCase{"LongPhoneThen16By9", 2340, 1080, 2560, 1440, 1281, 720},
+                      DisplayChangeCase{"SameShapeButSmallerThanTheKeptWidth", 2560, 1440, 1280, 720, 1280, 720},
+                      // Same shape and still larger: the kept size goes on alternating.
+                      DisplayChangeCase{"SameShapeAndLarger", 2560, 1440, 1920, 1080, 1280, 720},
+                      DisplayChangeCase{"FourByThreeKeepsAlternating", 2048, 1536, 2048, 1536, 1280, 960}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(FrontEnd, TheRankListControlOpensTheRankScreenAndEscapeComesBack) {
     Frame();
     Tap(mainMenu->gameObject(), "Left/LeaderboardButton");
