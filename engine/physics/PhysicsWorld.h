@@ -159,6 +159,7 @@ private:
     // The bodies by the object they sit on, for colliders finding theirs.
     std::unordered_map<const GameObject*, std::vector<detail::BodyRec*>> bodyObjects_;
     std::vector<WheelCollider*> wheels_;
+    std::vector<btCollisionObject*> nearbyScratch_;  // what a body's wheel rays may meet
     // Records that left but whose shapes a compound may still point at until the next Flush.
     std::vector<std::unique_ptr<detail::ColliderRec>> leftColliders_;
     std::vector<std::unique_ptr<detail::BodyRec>> leftBodies_;

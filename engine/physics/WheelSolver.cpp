@@ -76,6 +76,7 @@ void WheelSolver::Step(PhysicsWorld& world, detail::BodyRec& rec, float dt) {
     Rigidbody& rb = *rec.rb;
     btRigidBody& body = *rec.body;
     std::vector<Contact> contacts;
+    contacts.reserve(rec.wheels.size());
     float totalLoad = 0.0f;
 
     // Suspension: a ray from the top of the travel down past the bottom of the tyre. One
@@ -97,7 +98,9 @@ void WheelSolver::Step(PhysicsWorld& world, detail::BodyRec& rec, float dt) {
         }
         rays.push_back(r);
     }
-    std::vector<btCollisionObject*> nearby;
+    // The world's list, so that no step grows a new one object by object.
+    std::vector<btCollisionObject*>& nearby = world.nearbyScratch_;
+    nearby.clear();
     if (!rays.empty()) {
         Gather gather(nearby);
         world.bulletWorld().getBroadphase()->aabbTest(lo, hi, gather);
