@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Platform.h"
@@ -242,6 +243,9 @@ bool GlRenderer::ShadowPass(const Camera& cam, Matrix4& lightViewProj) {
         return !it.renderer->castShadows || !it.material->castShadows || it.material->transparent();
     });
     stats_.shadowCasters += static_cast<int>(casters_.size());
+    // The map's bilinear compare reaches a texel and a half past a shadow's edge.
+    reach_.Begin(inv, box, 1.5f * std::max(texel, texelY));
+    for (int i : casters_) reach_.AddCaster(list_.items[static_cast<std::size_t>(i)].bounds);
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, size, size);
@@ -253,26 +257,33 @@ bool GlRenderer::ShadowPass(const Camera& cam, Matrix4& lightViewProj) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     depth_.Use();
+    drawingShadowed_ = false;
     glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, lightViewProj.m);
     DrawBatches(casters_, nullptr, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
     return true;
 }
 
-void GlRenderer::DrawInstances(const std::shared_ptr<Mesh>& mesh, std::size_t first, int count) {
-    const GlResources::GpuMesh& g = resources_.MeshFor(mesh);
+void GlRenderer::DrawInstances(const GlResources::GpuMesh& g, std::size_t first, int count, std::uint32_t firstIndex,
+                               std::uint32_t indexCount) {
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (GLuint i = 0; i < 4; ++i)
         glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
                               reinterpret_cast<void*>(first * 16 * sizeof(float) + i * 4 * sizeof(float)));
-    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<std::uintptr_t>(firstIndex) * sizeof(std::uint32_t)), count);
     ++stats_.drawCalls;
+    if (drawingShadowed_) stats_.shadowedTriangles += static_cast<int>(indexCount / 3) * count;
 }
 
-void GlRenderer::SetMaterial(const Material& m, bool receiveShadows, bool shadowsOn) {
+bool GlRenderer::Shadowed(const RenderList::Item& item, const Bounds& bounds, bool shadowsOn) const {
+    if (!shadowsOn || !item.renderer->receiveShadows || item.material->selfIlluminated) return false;
+    return !onlyWhereReached_ || reach_.Reaches(bounds);
+}
+
+void GlRenderer::SetMaterial(const Material& m, bool shadowed) {
     const bool textured = m.mainTexture != nullptr;
-    const bool shadowed = shadowsOn && receiveShadows && !m.selfIlluminated;
     const int form = (textured ? 1 : 0) | (shadowed ? 2 : 0);
     const LitUniforms& u = lu_[form];
     lit_[form].Use();
@@ -283,6 +294,33 @@ void GlRenderer::SetMaterial(const Material& m, bool receiveShadows, bool shadow
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, resources_.TextureFor(m.mainTexture));
     }
+    drawingShadowed_ = shadowed;
+}
+
+void GlRenderer::DrawParts(const RenderList::Item& item, const GlResources::GpuMesh& g, std::size_t instance, bool shadowsOn) {
+    int form = -1;  // of the run so far: -1 none, else shadowed or not
+    std::uint32_t runFirst = 0, runEnd = 0;
+    auto flush = [&] {
+        if (form < 0) return;
+        SetMaterial(*item.material, form == 1);
+        DrawInstances(g, instance, 1, runFirst, runEnd - runFirst);
+        form = -1;
+    };
+    for (const MeshPart& p : g.parts) {
+        const Bounds world = p.bounds.Transformed(item.model);
+        if (!viewFrustum_.Intersects(world)) {
+            flush();
+            continue;
+        }
+        const int f = Shadowed(item, world, shadowsOn) ? 1 : 0;
+        if (f != form || p.firstIndex != runEnd) {
+            flush();
+            form = f;
+            runFirst = p.firstIndex;
+        }
+        runEnd = p.firstIndex + p.indexCount;
+    }
+    flush();
 }
 
 void GlRenderer::SetCameraUniforms(const Matrix4& viewProj, const Matrix4& lightViewProj) {
@@ -307,19 +345,27 @@ void GlRenderer::SetCameraUniforms(const Matrix4& viewProj, const Matrix4& light
     }
 }
 
-// Items of the same mesh and material (and shadow switch) go out as one instanced draw. With
+// Items of the same mesh and material (and shader form) go out as one instanced draw. With
 // a camera, the batches go nearest first and so do the items in each: what lies behind fails
 // the depth test before it is shaded.
 void GlRenderer::DrawBatches(const std::vector<int>& order, const Camera* cam, bool shadowsOn) {
     const bool depthOnly = cam == nullptr;
     const auto& items = list_.items;
+    itemDepth_.assign(items.size(), 0.0f);
+    itemShadowed_.assign(items.size(), 0);
+    itemParted_.assign(items.size(), 0);
+    if (cam)
+        for (int i : order) {
+            const auto& it = items[static_cast<std::size_t>(i)];
+            itemDepth_[static_cast<std::size_t>(i)] = Forward(*cam, it.bounds.center());
+            // A wide mesh picks its form part by part when it is drawn.
+            itemParted_[static_cast<std::size_t>(i)] = !resources_.MeshFor(it.renderer->mesh).parts.empty();
+            if (!itemParted_[static_cast<std::size_t>(i)]) itemShadowed_[static_cast<std::size_t>(i)] = Shadowed(it, it.bounds, shadowsOn);
+        }
     auto key = [&](int i) {
         const auto& it = items[static_cast<std::size_t>(i)];
-        return std::make_tuple(depthOnly ? nullptr : it.material, it.mesh, depthOnly ? false : it.renderer->receiveShadows);
+        return std::make_tuple(depthOnly ? nullptr : it.material, it.mesh, itemShadowed_[static_cast<std::size_t>(i)]);
     };
-    itemDepth_.assign(items.size(), 0.0f);
-    if (cam)
-        for (int i : order) itemDepth_[static_cast<std::size_t>(i)] = Forward(*cam, items[static_cast<std::size_t>(i)].bounds.center());
     opaque_ = order;
     std::sort(opaque_.begin(), opaque_.end(), [&](int a, int b) {
         const auto ka = key(a), kb = key(b);
@@ -342,9 +388,16 @@ void GlRenderer::DrawBatches(const std::vector<int>& order, const Camera* cam, b
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(), GL_STREAM_DRAW);
     std::size_t first = 0;
     for (const auto& [start, end] : batches_) {
-        const auto& it = items[static_cast<std::size_t>(opaque_[start])];
-        if (!depthOnly) SetMaterial(*it.material, it.renderer->receiveShadows, shadowsOn);
-        DrawInstances(it.renderer->mesh, first, static_cast<int>(end - start));
+        const int i = opaque_[start];
+        const auto& it = items[static_cast<std::size_t>(i)];
+        const GlResources::GpuMesh& g = resources_.MeshFor(it.renderer->mesh);
+        if (!depthOnly && itemParted_[static_cast<std::size_t>(i)]) {
+            for (std::size_t k = start; k < end; ++k)
+                DrawParts(items[static_cast<std::size_t>(opaque_[k])], g, first + (k - start), shadowsOn);
+        } else {
+            if (!depthOnly) SetMaterial(*it.material, itemShadowed_[static_cast<std::size_t>(i)] != 0);
+            DrawInstances(g, first, static_cast<int>(end - start), 0, static_cast<std::uint32_t>(g.indexCount));
+        }
         first += end - start;
     }
 }
@@ -379,7 +432,8 @@ void GlRenderer::DrawCamera(Camera& cam, int width, int height) {
         return;
     }
     const Matrix4 viewProj = cam.projectionMatrix() * cam.viewMatrix();
-    list_.Cull(Frustum::FromViewProjection(viewProj), cam.cullingMask, visible_);
+    viewFrustum_ = Frustum::FromViewProjection(viewProj);
+    list_.Cull(viewFrustum_, cam.cullingMask, visible_);
     stats_.itemsDrawn += static_cast<int>(visible_.size());
     stats_.itemsCulled += static_cast<int>(list_.items.size() - visible_.size());
     // A camera that sees nothing lit that takes shadows (the UI) needs no shadow pass.
@@ -469,8 +523,13 @@ void GlRenderer::DrawCamera(Camera& cam, int width, int height) {
             const auto& it = list_.items[static_cast<std::size_t>(e.item)];
             glEnable(GL_CULL_FACE);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            SetMaterial(*it.material, it.renderer->receiveShadows, shadowsOn);
-            DrawInstances(it.renderer->mesh, ranges[k].first, 1);
+            const GlResources::GpuMesh& g = resources_.MeshFor(it.renderer->mesh);
+            if (!g.parts.empty()) {
+                DrawParts(it, g, ranges[k].first, shadowsOn);
+            } else {
+                SetMaterial(*it.material, Shadowed(it, it.bounds, shadowsOn));
+                DrawInstances(g, ranges[k].first, 1, 0, static_cast<std::uint32_t>(g.indexCount));
+            }
         } else if (ranges[k].second > 0) {
             const ParticleSystem& ps = *list_.emitters[static_cast<std::size_t>(e.emitter)].system;
             particle_.Use();

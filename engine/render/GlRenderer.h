@@ -9,6 +9,7 @@
 #include "engine/render/GlUiPass.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderList.h"
+#include "engine/render/ShadowReach.h"
 #include "engine/render/UiDrawList.h"
 
 namespace brim {
@@ -34,6 +35,7 @@ public:
         int itemsDrawn = 0;  // mesh renderers that reached a camera
         int itemsCulled = 0;
         int shadowCasters = 0;
+        int shadowedTriangles = 0;  // drawn in the form that looks the shadow map up
         int particles = 0;
         int uiQuads = 0;  // quads of the 2D overlay
     };
@@ -41,6 +43,9 @@ public:
     // Wait for the GPU after each frame, so a frame's measured time includes its drawing
     // (an off-screen surface's swap does not wait).
     void SetFinishEachFrame(bool on) { finishEachFrame_ = on; }
+    // Off: every surface that takes shadows looks the map up, even where no shadow can fall
+    // (the same picture, drawn the slow way; for comparing).
+    void SetShadowsOnlyWhereTheyReach(bool on) { onlyWhereReached_ = on; }
 
 private:
     GlRenderer(Scene& scene, Platform& platform);
@@ -50,9 +55,15 @@ private:
     void AllocateShadowMap(int size);
     // Without a camera: the shadow pass, depth only.
     void DrawBatches(const std::vector<int>& order, const Camera* cam, bool shadowsOn);
-    void DrawInstances(const std::shared_ptr<Mesh>& mesh, std::size_t first, int count);
+    // A wide mesh part by part: those out of view are left out, and each run of parts takes
+    // the shadow map only where a shadow can reach it.
+    void DrawParts(const RenderList::Item& item, const GlResources::GpuMesh& g, std::size_t instance, bool shadowsOn);
+    void DrawInstances(const GlResources::GpuMesh& g, std::size_t first, int count, std::uint32_t firstIndex,
+                       std::uint32_t indexCount);
+    // Whether an item draws in the shadowed form.
+    bool Shadowed(const RenderList::Item& item, const Bounds& bounds, bool shadowsOn) const;
     std::size_t BuildParticles(const Camera& cam, const RenderList::Emitter& e);
-    void SetMaterial(const Material& m, bool receiveShadows, bool shadowsOn);
+    void SetMaterial(const Material& m, bool shadowed);
     void SetCameraUniforms(const Matrix4& viewProj, const Matrix4& lightViewProj);
     // The picture the cameras draw into: the window, or one of the chosen resolution.
     unsigned Target(int width, int height, int drawableWidth, int drawableHeight);
@@ -77,12 +88,17 @@ private:
     int shadowSize_ = 0;
     std::vector<int> visible_, casters_, opaque_;
     std::vector<float> itemDepth_;                              // per item, along the camera's view
+    std::vector<char> itemShadowed_, itemParted_;               // per item, for the camera's pass
+    ShadowReach reach_;
+    Frustum viewFrustum_;
     std::vector<std::pair<std::size_t, std::size_t>> batches_;  // ranges of opaque_
     std::vector<float> instances_;
     std::vector<float> particleVerts_;
     Stats stats_;
     long frames_ = 0;
     bool finishEachFrame_ = false;
+    bool onlyWhereReached_ = true;
+    bool drawingShadowed_ = false;  // the form SetMaterial chose
 };
 
 }  // namespace brim

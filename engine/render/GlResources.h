@@ -2,6 +2,9 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
+
+#include "engine/render/MeshParts.h"
 
 namespace brim {
 
@@ -15,7 +18,11 @@ public:
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
+        // A wide mesh's parts (see SplitIntoParts); empty for the rest.
+        std::vector<MeshPart> parts;
     };
+    // Meshes much wider than this are cut into parts of this size.
+    static constexpr float kPartCell = 25.0f;
 
     GlResources();
     ~GlResources();

@@ -51,6 +51,40 @@ TEST_F(RenderFixture, TheBoxShadowIsDarkerThanLitGroundAndGoesWithTheSwitch) {
     EXPECT_EQ(renderer->stats().shadowCasters, 0);
 }
 
+// Surfaces no shadow can reach, and the parts of a wide ground no shadow can reach, skip
+// the shadow map: the picture stays the same to the pixel, shadows included.
+TEST_F(RenderFixture, SurfacesOutOfEveryShadowsReachLookTheSameWithoutTheMap) {
+    ground->gameObject().SetActive(false);
+    // The island's ground takes shadows but casts none.
+    AddMesh("WideGround", Mesh::Plane(300, 300, 60), Color(0.8f, 0.8f, 0.8f), {0, 0, 0}).castShadows = false;
+    AddMesh("Tower", Mesh::Box({2, 6, 2}), Color::white(), {-2, 3, 0});
+    AddMesh("Ball", Mesh::Sphere(1.5f), Color::green(), {6, 1.5f, -3});
+    // High up, drawn into the map only: its shadow falls somewhere on the ground.
+    auto cloud = Material::Lit(Color::white());
+    cloud->shadowOnly = true;
+    GameObject& puff = scene->CreateObject("Puff");
+    puff.transform().SetPosition({4, 12, 4});
+    puff.transform().SetLocalScale({6, 1.5f, 5});
+    puff.AddComponent<MeshRenderer>(Mesh::Sphere(0.5f, 14, 8), cloud);
+
+    // Wide enough to see ground parts no shadow reaches.
+    camera->orthographicSize = 40.0f;
+    renderer->SetShadowsOnlyWhereTheyReach(false);
+    const std::vector<std::uint8_t> everywhere = Frame().rgba;
+    const int allTriangles = renderer->stats().shadowedTriangles;
+    renderer->SetShadowsOnlyWhereTheyReach(true);
+    const Image& reached = Frame();
+    EXPECT_TRUE(reached.rgba == everywhere) << "the picture changed";
+    EXPECT_GT(renderer->stats().shadowedTriangles, 0);
+    EXPECT_LT(renderer->stats().shadowedTriangles, allTriangles / 2);
+
+    // The tower's shadow is still there.
+    const Vector3 dir = light->transform().forward();
+    const Vector3 mid{-2, 3, 0};
+    const Vector3 shadowed = mid + dir * (3.0f / -dir.y), lit = mid - dir * (3.0f / -dir.y);
+    EXPECT_LT(LumaOf(reached, *camera, shadowed), LumaOf(reached, *camera, {lit.x, 0, lit.z}) * 0.75f);
+}
+
 TEST_F(RenderFixture, AmbientAloneLightsWhatTheLightDoesNotReach) {
     renderer->settings().ambientLight = {0.2274f, 0.3921f, 1.0f, 1.0f};
     light->gameObject().SetActive(false);
