@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
 namespace brim {
@@ -53,6 +54,22 @@ bool CopyReserve::TopUpOne(Scene& scene) {
             return true;
         }
     return false;
+}
+
+namespace {
+constexpr const char* kTopUp = "TopUp";
+}
+
+void CopyReserve::TopUpLater(Component& owner, double delay) {
+    if (Short() && !owner.IsInvoking(kTopUp)) ScheduleTopUp(owner, delay);
+}
+
+void CopyReserve::ScheduleTopUp(Component& owner, double delay) {
+    // The timer dies with its owner, and the owner holds this reserve.
+    owner.Invoke(kTopUp, delay, [this, &owner, delay] {
+        TopUpOne(owner.scene());
+        if (Short()) ScheduleTopUp(owner, delay);
+    });
 }
 
 Scene::PreparedCopy CopyReserve::Take(const GameObject& original) {

@@ -8,6 +8,7 @@
 
 namespace brim {
 
+class Component;
 class GameObject;
 
 // Copies of templates made ahead of need, so that the frame which needs a copy only brings
@@ -30,6 +31,9 @@ public:
     bool Short() const;
     // Makes one missing copy, of the first template that is short; false when none is.
     bool TopUpOne(Scene& scene);
+    // While short, one missing copy `delay` seconds from now and one more each `delay` after,
+    // on `owner`'s timer: a taken copy comes back in a frame of its own, never several at once.
+    void TopUpLater(Component& owner, double delay);
 
     // What scene.Instantiate(original, parent) or (original, position, rotation, parent)
     // makes: from a ready copy when one is held, else copied now.
@@ -47,6 +51,7 @@ private:
     const Entry* Find(const GameObject& original) const;
     // A ready copy of `original`, or an empty one when none is held.
     Scene::PreparedCopy Take(const GameObject& original);
+    void ScheduleTopUp(Component& owner, double delay);
 
     std::vector<Entry> entries_;
 };

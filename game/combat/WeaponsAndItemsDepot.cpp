@@ -21,13 +21,8 @@ void WeaponsAndItemsDepot::KeepReady() {
 GameObject* WeaponsAndItemsDepot::Copy(const Ref<GameObject>& templ) {
     if (!templ) return nullptr;
     GameObject& copy = ready_.Instantiate(scene(), *templ);
-    if (ready_.Short() && !IsInvoking("TopUp")) Invoke("TopUp", TopUpDelay, [this] { TopUp(); });
+    ready_.TopUpLater(*this, TopUpDelay);
     return &copy;
-}
-
-void WeaponsAndItemsDepot::TopUp() {
-    ready_.TopUpOne(scene());
-    if (ready_.Short()) Invoke("TopUp", TopUpDelay, [this] { TopUp(); });
 }
 
 GameObject* WeaponsAndItemsDepot::GetRandomWeaponsAndItems() {

@@ -40,7 +40,6 @@ public:
 private:
     GameObject* Copy(const Ref<GameObject>& templ);
     void KeepReady();
-    void TopUp();
 
     CopyReserve ready_;
 };

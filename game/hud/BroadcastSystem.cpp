@@ -71,11 +71,6 @@ std::size_t BroadcastSystem::ReadyLineCount() const {
     return tmpl ? ready_.Ready(*tmpl) : 0;
 }
 
-void BroadcastSystem::TopUp() {
-    ready_.TopUpOne(scene());
-    if (ready_.Short()) Invoke("TopUp", TopUpDelay, [this] { TopUp(); });
-}
-
 void BroadcastSystem::Welcome() {}
 
 void BroadcastSystem::Welcome1() { AddNewBroadcastMessage(Localization::Get("Broadcast Goal")); }
@@ -99,7 +94,7 @@ Transform* BroadcastSystem::InstanitateBroadcastMessage(const std::string& messa
         return nullptr;
     }
     GameObject& line = ready_.Instantiate(scene(), *tmpl, &gameObject());
-    if (ready_.Short() && !IsInvoking("TopUp")) Invoke("TopUp", TopUpDelay, [this] { TopUp(); });
+    ready_.TopUpLater(*this, TopUpDelay);
     if (auto* label = line.GetComponentInChildren<Label>(true)) label->SetText(message);
     // Off and on again, so the line's display animation runs from its start.
     line.SetActive(false);

@@ -58,7 +58,6 @@ public:
 
 private:
     void KeepReady();
-    void TopUp();
 
     CopyReserve ready_;
 };

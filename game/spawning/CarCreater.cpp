@@ -32,7 +32,9 @@ void CarCreater::PrepareCopies() {
 }
 
 GameObject& CarCreater::Enter(GameObject& carTemplate, const Vector3& at) {
-    return ready_.Instantiate(scene(), carTemplate, at, Quaternion::identity());
+    GameObject& made = ready_.Instantiate(scene(), carTemplate, at, Quaternion::identity());
+    ready_.TopUpLater(*this, TopUpDelay);
+    return made;
 }
 
 std::size_t CarCreater::ReadyCopyCount(const GameObject& carTemplate) const { return ready_.Ready(carTemplate); }

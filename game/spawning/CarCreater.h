@@ -21,8 +21,10 @@ public:
     static constexpr float SearchRange = 75.0f;
     static constexpr float EntrySpeed = 80.0f;
     static constexpr double RetryDelay = 1.0;
-    // Copies made ahead of use for each entry of `cars`: enough for the cars of a usual match.
+    // Copies made ahead of use for each entry of `cars`; a taken one is made again
+    // TopUpDelay later, one at a time, so that no entry copies a car while it drives in.
     static constexpr std::size_t ReadyPerEntry = 2;
+    static constexpr double TopUpDelay = 1.0;
     // The last this many templates form tiers 1 to 5; the rest are ordinary.
     static constexpr int TieredModels = 20;
     static constexpr int TierCount = 6;

@@ -137,7 +137,7 @@ TEST_F(CarCreaterTest, AfterTheStartCarsAppearAroundTheRigEveryTwoAndAHalfToFive
     }
 }
 
-TEST_F(CarCreaterTest, CarsEnterFromCopiesMadeAheadUntilTheirModelRunsOutAndTheResetMakesThemAgain) {
+TEST_F(CarCreaterTest, CarsEnterFromCopiesMadeAheadAndATakenCopyIsMadeAgainASecondLater) {
     const int count = static_cast<int>(templates.size());
     auto ready = [&](int index) { return creater->ReadyCopyCount(*templates[static_cast<std::size_t>(index)]); };
     std::vector<std::size_t> stock(templates.size(), CarCreater::ReadyPerEntry);
@@ -147,21 +147,33 @@ TEST_F(CarCreaterTest, CarsEnterFromCopiesMadeAheadUntilTheirModelRunsOutAndTheR
     expectStock("at load");
     StartMatch(100);
     creater->Active();
-    bool ranOut = false;
+    std::map<int, int> drawn;
+    int taken = -1;  // the model whose copy is being made again
+    const double frame = 0.02;
     while (scene.time().time < 60.0) {
         const std::size_t before = made.size();
-        Watch(0.02);
-        if (made.size() == before) continue;
-        const int index = TemplateIndexOf(*made.back().car);
-        ASSERT_GE(index, 0);
-        std::size_t& left = stock[static_cast<std::size_t>(index)];
-        // Past its copies a model is copied on the spot.
-        if (left > 0) --left;
-        else ranOut = true;
-        expectStock("as a car enters");
+        Watch(frame);
+        const double since = scene.time().time - (made.empty() ? 0.0 : made.back().at);
+        if (made.size() != before) {
+            const int index = TemplateIndexOf(*made.back().car);
+            ASSERT_GE(index, 0);
+            ++drawn[index];
+            // Entries are further apart than a top-up: every one finds its model's copies whole.
+            ASSERT_EQ(taken, -1) << made.size();
+            ASSERT_EQ(ready(index), CarCreater::ReadyPerEntry - 1) << "the car was not a ready copy";
+            taken = index;
+            --stock[static_cast<std::size_t>(index)];
+        } else if (taken >= 0 && since > CarCreater::TopUpDelay + frame / 2) {
+            ++stock[static_cast<std::size_t>(taken)];
+            taken = -1;
+        }
+        // The frame the timer falls in is the one place either count is right.
+        if (taken < 0 || since < CarCreater::TopUpDelay - frame / 2) expectStock("as cars enter");
     }
     ASSERT_GE(made.size(), 12u);
-    EXPECT_TRUE(ranOut) << "the ordinary models are drawn more often than they have copies";
+    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(),
+                            [](const auto& d) { return d.second > static_cast<int>(CarCreater::ReadyPerEntry); }))
+        << "some model must enter more often than it has copies made at load";
     // A car from a copy is a whole car, like one copied on the spot.
     for (const Made& m : made) {
         const GameObject& car = m.car->gameObject();
@@ -169,6 +181,11 @@ TEST_F(CarCreaterTest, CarsEnterFromCopiesMadeAheadUntilTheirModelRunsOutAndTheR
         EXPECT_NE(car.GetComponent<Rigidbody>(), nullptr);
         EXPECT_TRUE(car.activeInHierarchy());
     }
+    // Reset right after an entry: every copy is there again at once.
+    const std::size_t entered = made.size();
+    while (made.size() == entered && scene.time().time < 70.0) Watch(frame);
+    ASSERT_GT(made.size(), entered);
+    ASSERT_EQ(ready(TemplateIndexOf(*made.back().car)), CarCreater::ReadyPerEntry - 1);
     creater->Reset();
     std::fill(stock.begin(), stock.end(), CarCreater::ReadyPerEntry);
     expectStock("after the reset");
