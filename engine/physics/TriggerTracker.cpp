@@ -49,30 +49,49 @@ void TriggerTracker::Collect(btDispatcher& dispatcher) {
     touching_.erase(std::unique(touching_.begin(), touching_.end()), touching_.end());
 }
 
-bool TriggerTracker::Touching(std::uint32_t a, std::uint32_t b) const { return entered_.contains(Key(a, b)); }
+bool TriggerTracker::Touching(std::uint32_t a, std::uint32_t b) const { return Entered(Key(a, b)); }
+
+bool TriggerTracker::Entered(const Pair& p) const { return std::binary_search(entered_.begin(), entered_.end(), p); }
+
+bool TriggerTracker::Erase(const Pair& p) {
+    auto at = std::lower_bound(entered_.begin(), entered_.end(), p);
+    if (at == entered_.end() || *at != p) return false;
+    entered_.erase(at);
+    return true;
+}
 
 void TriggerTracker::Deliver() {
-    std::vector<Pair> exits, enters;
+    // The lists are kept between calls; a call from inside a handler finds them taken and
+    // starts empty ones.
+    std::vector<Pair> exits = std::move(exits_), enters = std::move(enters_);
+    exits.clear();
+    enters.clear();
     std::set_difference(entered_.begin(), entered_.end(), touching_.begin(), touching_.end(), std::back_inserter(exits));
     std::set_difference(touching_.begin(), touching_.end(), entered_.begin(), entered_.end(), std::back_inserter(enters));
     // Handlers may switch colliders off or on; every event re-checks before it goes out.
     for (const Pair& p : exits)
-        if (entered_.erase(p)) Send(p, false);
+        if (Erase(p)) Send(p, false);
     for (const Pair& p : enters) {
-        if (entered_.contains(p) || !world_.colliders_.contains(p.first) || !world_.colliders_.contains(p.second))
+        auto at = std::lower_bound(entered_.begin(), entered_.end(), p);
+        if ((at != entered_.end() && *at == p) || !world_.colliders_.contains(p.first) ||
+            !world_.colliders_.contains(p.second))
             continue;
-        entered_.insert(p);
+        entered_.insert(at, p);
         Send(p, true);
     }
+    exits_ = std::move(exits);
+    enters_ = std::move(enters);
 }
 
 void TriggerTracker::Forget(const detail::ColliderRec& rec) {
-    std::vector<Pair> gone;
+    std::vector<Pair> gone = std::move(gone_);
+    gone.clear();
     for (const Pair& p : entered_)
         if (p.first == rec.id || p.second == rec.id) gone.push_back(p);
     // Only the side that stays hears it: the leaving one may be on its way out of the scene.
     for (const Pair& p : gone)
-        if (entered_.erase(p)) Send(p, false, rec.id);
+        if (Erase(p)) Send(p, false, rec.id);
+    gone_ = std::move(gone);
 }
 
 void TriggerTracker::Send(const Pair& p, bool enter, std::uint32_t silent) {
@@ -85,7 +104,7 @@ void TriggerTracker::Send(const Pair& p, bool enter, std::uint32_t silent) {
     if (p.first != silent) SendTo(*a, bodyA.get(), *b, enter);
     // The first side's handlers may have ended the pair or removed a collider.
     if (!a || !b) return;
-    if (enter && !entered_.contains(p)) return;
+    if (enter && !Entered(p)) return;
     if (p.second != silent) SendTo(*b, bodyB.get(), *a, enter);
 }
 

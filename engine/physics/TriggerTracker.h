@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -32,12 +31,16 @@ public:
 private:
     using Pair = std::pair<std::uint32_t, std::uint32_t>;
     static Pair Key(std::uint32_t a, std::uint32_t b) { return a < b ? Pair{a, b} : Pair{b, a}; }
+    bool Entered(const Pair& p) const;
+    bool Erase(const Pair& p);
     void Send(const Pair& p, bool enter, std::uint32_t silent = 0);
     static void SendTo(Collider& self, Rigidbody* body, Collider& other, bool enter);
 
     PhysicsWorld& world_;
     std::vector<Pair> touching_;
-    std::set<Pair> entered_;
+    // Sorted. A flat list: a wreck's colliders each look through all of it as they leave.
+    std::vector<Pair> entered_;
+    std::vector<Pair> exits_, enters_, gone_;
 };
 
 }  // namespace brim

@@ -143,6 +143,66 @@ TEST_F(TriggerTest, AHandlerSwitchingTheOtherOffKeepsEventsPaired) {
     EXPECT_EQ(journal.size(), 2u);
 }
 
+TEST_F(TriggerTest, AnObjectOfManyCollidersLeavingEndsItsOwnPairsAndNoOthers) {
+    // A body of three parts inside two zones, one zone made before it and one after, beside
+    // the ball that stays. Parts leaving the world: only the zones hear, part by part. The
+    // body leaving alone: its parts stay as still colliders, which a still zone never meets,
+    // so both sides hear the ends, pair by pair.
+    GameObject& wreck = scene.CreateObject("Wreck");
+    wreck.transform().SetPosition({10, 0, 0});
+    wreck.AddComponent<Rigidbody>().useGravity = false;
+    wreck.AddComponent<TriggerLog>(journal);
+    std::vector<GameObject*> parts;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& part = scene.CreateObject("Part" + std::to_string(i), &wreck);
+        part.transform().SetLocalPosition({0.4f * static_cast<float>(i - 1), 0, 0});
+        part.AddComponent<SphereCollider>().radius = 0.3f;
+        part.AddComponent<TriggerLog>(journal);
+        parts.push_back(&part);
+    }
+    GameObject& outer = Box({0, 0, 0}, {6, 6, 6}, false, 1, "Outer");
+    outer.GetComponent<BoxCollider>()->isTrigger = true;
+    outer.AddComponent<TriggerLog>(journal);
+
+    struct Case {
+        const char* how;
+        std::function<void()> leave, back;
+        Journal exits;
+    };
+    const Journal all{"Zone-Part0", "Outer-Part0", "Zone-Part1", "Outer-Part1", "Zone-Part2", "Outer-Part2"};
+    const Case cases[] = {
+        {"deactivated", [&] { wreck.SetActive(false); }, [&] { wreck.SetActive(true); }, all},
+        {"its body removed", [&] { wreck.GetComponent<Rigidbody>()->SetEnabled(false); },
+         [&] { wreck.GetComponent<Rigidbody>()->SetEnabled(true); },
+         {"Zone-Part0", "Part0-Zone", "Zone-Part1", "Part1-Zone", "Zone-Part2", "Part2-Zone", "Outer-Part0",
+          "Part0-Outer", "Outer-Part1", "Part1-Outer", "Outer-Part2", "Part2-Outer"}},
+        {"one part switched off", [&] { parts[1]->GetComponent<SphereCollider>()->SetEnabled(false); },
+         [&] { parts[1]->GetComponent<SphereCollider>()->SetEnabled(true); }, {"Zone-Part1", "Outer-Part1"}},
+        {"destroyed", [&] { scene.Destroy(wreck); }, nullptr, all},
+    };
+    Place(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        wreck.transform().SetPosition({0, 0, 0});
+        Steps(2);
+        journal.clear();
+        c.leave();
+        Steps(1);
+        EXPECT_EQ(journal, c.exits);
+        // The ball is still inside both zones: it hears its exits when it goes.
+        journal.clear();
+        Steps(3);
+        EXPECT_TRUE(journal.empty());
+        if (!c.back) break;
+        c.back();
+        wreck.transform().SetPosition({10, 0, 0});
+        Steps(2);
+    }
+    journal.clear();
+    Place(10);
+    EXPECT_EQ(journal, (Journal{"Zone-Ball", "Ball-Zone", "Ball-Outer", "Outer-Ball"}));
+}
+
 // Ground made of triangles (a 4 x 4 grid of 1 m cells, scaled to 8 x 8 m and turned a
 // little), and triggers of each convex kind carried by kinematic bodies, as a car carries
 // its sensors. A trigger touches the mesh where its shape, margin included, reaches it.
