@@ -68,7 +68,7 @@ double BareQuadsSeconds(const UiDrawList& from) {
                 const UiDrawList::Vertex* c = &v[q * 4];
                 const Vector2 corners[4] = {{c[0].x, c[0].y}, {c[1].x, c[1].y}, {c[2].x, c[2].y}, {c[3].x, c[3].y}};
                 const Color colour{c[0].r / 255.0f, c[0].g / 255.0f, c[0].b / 255.0f, c[0].a / 255.0f};
-                to.AddQuad(b.keepAlive, corners, {c[0].u, c[0].v}, {c[2].u, c[2].v}, colour, b.clip);
+                to.AddQuad(b.keepAlive, corners, {c[0].u, c[0].v}, {c[2].u, c[2].v}, colour, b.clip, b.solid);
             }
         benchmark::DoNotOptimize(to.quadCount());
     }

@@ -8,6 +8,11 @@
 namespace brim {
 
 namespace {
+void SetCover(int keepLoc, int addLoc, const UiDrawList::Cover& c) {
+    glUniform1f(keepLoc, c.keep);
+    glUniform4f(addLoc, c.add.r, c.add.g, c.add.b, c.add.a);
+}
+
 GLuint ColorTexture(int w, int h) {
     GLuint t = 0;
     glGenTextures(1, &t);
@@ -36,11 +41,17 @@ GlBlur::~GlBlur() {
 bool GlBlur::Init(std::string* error) {
     if (!blur_.Build(shaders::FullScreenVertex, shaders::BlurFragment, error)) return false;
     if (!composite_.Build(shaders::FullScreenVertex, shaders::CompositeFragment, error)) return false;
+    if (!present_.Build(shaders::FullScreenVertex, shaders::PresentFragment, error)) return false;
     blurStep_ = blur_.Uniform("uStep");
     blurTex_ = blur_.Uniform("uTex");
     sharpLoc_ = composite_.Uniform("uSharp");
     blurredLoc_ = composite_.Uniform("uBlurred");
     mixLoc_ = composite_.Uniform("uMix");
+    compositeKeep_ = composite_.Uniform("uKeep");
+    compositeAdd_ = composite_.Uniform("uAdd");
+    presentTex_ = present_.Uniform("uTex");
+    presentKeep_ = present_.Uniform("uKeep");
+    presentAdd_ = present_.Uniform("uAdd");
     glGenVertexArrays(1, &vao_);
     return true;
 }
@@ -99,11 +110,24 @@ bool GlBlur::Reusable(float blurSize, int width, int height, int downsample) con
            width == w_ && height == h_ && std::clamp(downsample, 1, 8) == downsample_;
 }
 
-void GlBlur::Present(unsigned target) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, smallFbo_[0]);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    glBlitFramebuffer(0, 0, sw_, sh_, 0, 0, w_, h_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+void GlBlur::Present(unsigned target, const UiDrawList::Cover& cover) {
+    // A draw rather than a blit: a software blit shades every pixel just the same.
     glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, w_, h_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_FALSE);
+    present_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, smallTex_[0]);
+    glUniform1i(presentTex_, 0);
+    SetCover(presentKeep_, presentAdd_, cover);
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
     ++cachedAge_;
 }
 
@@ -115,7 +139,7 @@ void GlBlur::Pass(unsigned srcTex, unsigned dstFbo, float dx, float dy) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void GlBlur::Finish(float blurSize, unsigned target) {
+void GlBlur::Finish(float blurSize, unsigned target, const UiDrawList::Cover& cover) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -149,8 +173,7 @@ void GlBlur::Finish(float blurSize, unsigned target) {
         // Fully blurred: nothing of the sharp picture shows.
         cachedSize_ = size;
         cachedAge_ = 0;
-        Present(target);
-        glViewport(0, 0, w_, h_);
+        Present(target, cover);
         return;
     }
     glBindVertexArray(vao_);
@@ -165,6 +188,7 @@ void GlBlur::Finish(float blurSize, unsigned target) {
     glUniform1i(sharpLoc_, 0);
     glUniform1i(blurredLoc_, 1);
     glUniform1f(mixLoc_, std::min(size, 1.0f));
+    SetCover(compositeKeep_, compositeAdd_, cover);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "engine/render/GlProgram.h"
+#include "engine/render/UiDrawList.h"
 
 namespace brim {
 
@@ -9,7 +10,8 @@ namespace brim {
 // offscreen picture, which is shrunk, blurred there (cheap at a quarter of the pixels) and
 // laid over the sharp one. Fully blurred, the camera draws straight at the reduced size, and
 // the result stands for the next few frames while its size holds: a blurred picture
-// behind a menu shows no detail that a few frames could change.
+// behind a menu shows no detail that a few frames could change. The last pass into the
+// target writes every pixel, so it lays the overlay's full-screen dimming on as it goes.
 class GlBlur {
 public:
     // Frames a full blur's picture is shown before it is drawn again.
@@ -25,19 +27,21 @@ public:
     // Binds the offscreen picture for the camera to draw into: width x height, or reduced by
     // `downsample` for a full blur. Returns the size to draw at.
     std::pair<int, int> Begin(int width, int height, int downsample, float blurSize);
-    // Blurs by `blurSize` (0..3) and draws the result into `target` (0: the window).
-    void Finish(float blurSize, unsigned target);
+    // Blurs by `blurSize` (0..3) and draws the result into `target` (0: the window), with
+    // `cover` laid over it.
+    void Finish(float blurSize, unsigned target, const UiDrawList::Cover& cover = {});
     // Whether the last full blur may stand for this frame instead of drawing the camera.
     bool Reusable(float blurSize, int width, int height, int downsample) const;
-    // Draws the last full blur into `target`, scaled up.
-    void Present(unsigned target);
+    // Draws the last full blur into `target`, scaled up, with `cover` laid over it.
+    void Present(unsigned target, const UiDrawList::Cover& cover = {});
 
 private:
     void Release();
     void Pass(unsigned srcTex, unsigned dstFbo, float dx, float dy);
 
-    GlProgram blur_, composite_;
+    GlProgram blur_, composite_, present_;
     int blurStep_ = -1, blurTex_ = -1, sharpLoc_ = -1, blurredLoc_ = -1, mixLoc_ = -1;
+    int compositeKeep_ = -1, compositeAdd_ = -1, presentTex_ = -1, presentKeep_ = -1, presentAdd_ = -1;
     unsigned vao_ = 0;
     unsigned sceneFbo_ = 0, sceneTex_ = 0, sceneDepth_ = 0;
     unsigned smallFbo_[2] = {}, smallTex_[2] = {}, smallDepth_ = 0;

@@ -208,14 +208,37 @@ void main() {
 }
 )";
 
+// The sharp and the blurred picture mixed, with a colour laid over them as the overlay's
+// blending would (picture * uKeep + uAdd).
 const char* const CompositeFragment = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uSharp;
 uniform sampler2D uBlurred;
 uniform float uMix;
+uniform float uKeep;
+uniform vec4 uAdd;
 in vec2 vUv;
 out vec4 fragColor;
-void main() { fragColor = mix(texture(uSharp, vUv), texture(uBlurred, vUv), uMix); }
+void main() { fragColor = mix(texture(uSharp, vUv), texture(uBlurred, vUv), uMix) * uKeep + uAdd; }
+)";
+
+// One picture scaled to the target, with a colour laid over it likewise.
+const char* const PresentFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTex;
+uniform float uKeep;
+uniform vec4 uAdd;
+in vec2 vUv;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv) * uKeep + uAdd; }
+)";
+
+// A UI quad's colour alone: on a software rasteriser the texture fetch is most of a flat quad's cost.
+const char* const SolidFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 }  // namespace shaders

@@ -34,6 +34,8 @@ extern const char* const ParticleFragment;
 extern const char* const FullScreenVertex;
 extern const char* const BlurFragment;
 extern const char* const CompositeFragment;
+extern const char* const PresentFragment;
+extern const char* const SolidFragment;
 }  // namespace shaders
 
 }  // namespace brim

@@ -135,12 +135,20 @@ void GlRenderer::EndOfFrame() {
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (Camera* cam : list_.cameras) DrawCamera(*cam, w, h);
-    // The 2D overlay goes over every camera's picture.
-    if (UiLayer* ui = scene().Get<UiLayer>()) {
-        glBindFramebuffer(GL_FRAMEBUFFER, target_);
+    // The 2D overlay goes over every camera's picture. It is laid out first: when the last
+    // camera ends in the blur's full-screen pass, a sheet over the whole screen goes into that.
+    UiLayer* ui = scene().Get<UiLayer>();
+    UiDrawList::Cover cover;
+    if (ui) {
         ui->BuildDrawList(uiList_, w, h);
         stats_.uiQuads = static_cast<int>(uiList_.quadCount());
+        const Camera* last = list_.cameras.empty() ? nullptr : list_.cameras.back();
+        const BlurEffect* blur = last ? last->gameObject().GetComponent<BlurEffect>() : nullptr;
+        if (blur && blur->active()) cover = uiList_.TakeLeadingCover();
+    }
+    for (Camera* cam : list_.cameras) DrawCamera(*cam, w, h, cam == list_.cameras.back() ? cover : UiDrawList::Cover{});
+    if (ui) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target_);
         stats_.drawCalls += ui_.Draw(uiList_, resources_, w, h);
     }
     if (target_ != 0) {
@@ -424,11 +432,11 @@ std::size_t GlRenderer::BuildParticles(const Camera& cam, const RenderList::Emit
     return n * 6;
 }
 
-void GlRenderer::DrawCamera(Camera& cam, int width, int height) {
+void GlRenderer::DrawCamera(Camera& cam, int width, int height, const UiDrawList::Cover& cover) {
     BlurEffect* blur = cam.gameObject().GetComponent<BlurEffect>();
     const bool blurring = blur && blur->active();
     if (blurring && blur_.Reusable(blur->blurSize, width, height, blur->downsample)) {
-        blur_.Present(target_);
+        blur_.Present(target_, cover);
         return;
     }
     const Matrix4 viewProj = cam.projectionMatrix() * cam.viewMatrix();
@@ -492,7 +500,7 @@ void GlRenderer::DrawCamera(Camera& cam, int width, int height) {
         order.push_back({em.system->renderQueue, Forward(cam, em.pose.MultiplyPoint3x4(Vector3::zero())), -1, static_cast<int>(e)});
     }
     if (order.empty()) {
-        if (blurring) blur_.Finish(blur->blurSize, target_);
+        if (blurring) blur_.Finish(blur->blurSize, target_, cover);
         return;
     }
     std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
@@ -548,7 +556,7 @@ void GlRenderer::DrawCamera(Camera& cam, int width, int height) {
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    if (blurring) blur_.Finish(blur->blurSize, target_);
+    if (blurring) blur_.Finish(blur->blurSize, target_, cover);
 }
 
 }  // namespace brim

@@ -50,7 +50,8 @@ public:
 private:
     GlRenderer(Scene& scene, Platform& platform);
     bool Init(std::string* error);
-    void DrawCamera(Camera& cam, int width, int height);
+    // `cover`: a colour over the whole picture, for the blur's last pass to lay on.
+    void DrawCamera(Camera& cam, int width, int height, const UiDrawList::Cover& cover);
     bool ShadowPass(const Camera& cam, Matrix4& lightViewProj);
     void AllocateShadowMap(int size);
     // Without a camera: the shadow pass, depth only.

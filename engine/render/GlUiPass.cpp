@@ -23,6 +23,8 @@ bool GlUiPass::Init(std::string* error) {
     if (!program_.Build(shaders::ParticleVertex, shaders::ParticleFragment, error)) return false;
     viewProj_ = program_.Uniform("uViewProj");
     tex_ = program_.Uniform("uTex");
+    if (!solid_.Build(shaders::ParticleVertex, shaders::SolidFragment, error)) return false;
+    solidViewProj_ = solid_.Uniform("uViewProj");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -41,7 +43,7 @@ bool GlUiPass::Init(std::string* error) {
 }
 
 int GlUiPass::Draw(const UiDrawList& list, GlResources& resources, int width, int height) {
-    if (list.empty() || list.virtualSize().x <= 0 || list.virtualSize().y <= 0) return 0;
+    if (list.batches().empty() || list.virtualSize().x <= 0 || list.virtualSize().y <= 0) return 0;
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -50,11 +52,14 @@ int GlUiPass::Draw(const UiDrawList& list, GlResources& resources, int width, in
     // Colour blends as usual; alpha keeps the picture opaque where it already was.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    program_.Use();
     const Vector2 half = list.virtualSize() * 0.5f;
     const Matrix4 ortho = Matrix4::Orthographic(-half.x, half.x, -half.y, half.y, -1.0f, 1.0f);
+    solid_.Use();
+    glUniformMatrix4fv(solidViewProj_, 1, GL_FALSE, ortho.m);
+    program_.Use();
     glUniformMatrix4fv(viewProj_, 1, GL_FALSE, ortho.m);
     glUniform1i(tex_, 0);
+    bool solid = false;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(UiDrawList::Vertex)),
@@ -72,7 +77,11 @@ int GlUiPass::Draw(const UiDrawList& list, GlResources& resources, int width, in
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glBindTexture(GL_TEXTURE_2D, resources.TextureFor(b.keepAlive));
+        if (b.solid != solid) {
+            solid = b.solid;
+            (solid ? solid_ : program_).Use();
+        }
+        if (!solid) glBindTexture(GL_TEXTURE_2D, resources.TextureFor(b.keepAlive));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::size_t>(b.firstIndex) * sizeof(std::uint32_t)));
         ++calls;

@@ -13,6 +13,8 @@ class Texture;
 // The 2D overlay of one frame: textured, coloured quads in UI units (origin at the screen
 // centre, y up) over a virtual screen, in drawing order. Quads that follow each other with
 // the same texture and clip rectangle share one batch, so the GPU draws them in one call.
+// A solid quad (its texels all white) needs no texture: solid quads batch on their own, and
+// the GPU draws them without a texture fetch.
 class UiDrawList {
 public:
     struct Vertex {
@@ -31,6 +33,13 @@ public:
         ClipRect clip;
         std::uint32_t firstIndex = 0;
         std::uint32_t indexCount = 0;
+        bool solid = false;  // every quad is its vertex colour alone
+    };
+    // A colour over the whole picture, as blending would lay it: picture * keep + add.
+    struct Cover {
+        float keep = 1.0f;
+        Color add{0, 0, 0, 0};
+        bool any() const { return keep < 1.0f || add.r > 0 || add.g > 0 || add.b > 0 || add.a > 0; }
     };
 
     void Clear(Vector2 virtualSize);
@@ -38,8 +47,13 @@ public:
 
     // Corners in UI units: bottom-left, bottom-right, top-right, top-left; uv0 bottom-left, uv1 top-right
     // (texture v runs from the top row down, as Texture stores it).
+    // `solid`: the texels under uv0..uv1 are all opaque white.
     void AddQuad(const std::shared_ptr<Texture>& texture, const Vector2 corners[4], Vector2 uv0, Vector2 uv1,
-                 const Color& color, const ClipRect& clip);
+                 const Color& color, const ClipRect& clip, bool solid = false);
+
+    // Takes the solid, unclipped quads that open the list and cover the whole virtual screen
+    // off it, as one colour: a pass that already writes every pixel lays it on for free.
+    Cover TakeLeadingCover();
 
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& indices() const { return indices_; }

@@ -50,7 +50,7 @@ void Sprite::Fill(UiDrawList& list, const UiFillContext& ctx) {
         Vector2 corners[4];
         ctx.toUI.Corners({x0, y0, x1, y1}, corners);
         // Atlas rows run from the top: the quad's bottom edge samples the larger row number.
-        list.AddQuad(a->texture(), corners, {px0 / tw, py1 / th}, {px1 / tw, py0 / th}, c, ctx.clip);
+        list.AddQuad(a->texture(), corners, {px0 / tw, py1 / th}, {px1 / tw, py0 / th}, c, ctx.clip, e->solid);
     };
 
     const float fill = std::clamp(fillAmount, 0.0f, 1.0f);

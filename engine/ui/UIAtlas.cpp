@@ -50,6 +50,17 @@ UIAtlas::Entries EntriesFrom(const JsonIn& j, int width, int height) {
     }
     return entries;
 }
+
+bool AllOpaqueWhite(const Texture& t, const UIAtlas::Entry& e) {
+    if (t.pixels.size() < static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4) return false;
+    for (int y = e.y; y < e.y + e.h; ++y) {
+        const std::uint8_t* p = &t.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) +
+                                           static_cast<std::size_t>(e.x)) * 4];
+        for (int i = 0; i < e.w * 4; ++i)
+            if (p[i] != 255) return false;
+    }
+    return true;
+}
 }  // namespace
 
 std::shared_ptr<UIAtlas> UIAtlas::FromTexture(std::shared_ptr<Texture> texture,
@@ -57,6 +68,9 @@ std::shared_ptr<UIAtlas> UIAtlas::FromTexture(std::shared_ptr<Texture> texture,
     auto atlas = std::make_shared<UIAtlas>();
     atlas->texture_ = std::move(texture);
     atlas->entries_ = std::move(entries);
+    if (const Texture* t = atlas->texture_.get())
+        for (auto& [name, e] : atlas->entries_)
+            e.solid = e.x >= 0 && e.y >= 0 && e.x + e.w <= t->width && e.y + e.h <= t->height && AllOpaqueWhite(*t, e);
     return atlas;
 }
 

@@ -16,6 +16,8 @@ public:
     struct Entry {
         int x = 0, y = 0, w = 0, h = 0;                       // pixels, y from the top row
         int borderLeft = 0, borderRight = 0, borderTop = 0, borderBottom = 0;  // 9-slice, 0 = plain
+        // Every pixel opaque white (found when the atlas is made): a quad of it shows its colour alone.
+        bool solid = false;
         bool sliced() const { return borderLeft + borderRight + borderTop + borderBottom > 0; }
     };
 

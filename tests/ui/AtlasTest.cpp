@@ -72,6 +72,35 @@ TEST(UIAtlas, NoTwoSpritesOverlap) {
         }
 }
 
+TEST(UIAtlas, OnlyRectsOfOpaqueWhiteAreSolid) {
+    // A 4 x 2 picture: white, white with one pixel a shade off, white see-through, red.
+    std::vector<std::uint8_t> px(4 * 2 * 4, 255);
+    auto at = [&](int x, int y) { return &px[static_cast<std::size_t>(y * 4 + x) * 4]; };
+    at(2, 1)[2] = 254;
+    at(3, 0)[3] = 0;
+    at(3, 1)[1] = at(3, 1)[2] = 0;
+    UIAtlas::Entry white{0, 0, 2, 2};
+    UIAtlas::Entry offShade{2, 0, 1, 2};
+    UIAtlas::Entry clear{3, 0, 1, 1};
+    UIAtlas::Entry red{3, 1, 1, 1};
+    UIAtlas::Entry whiteCorner{2, 0, 1, 1};  // beside the off pixel, not over it
+    auto atlas = UIAtlas::FromTexture(Texture::FromPixels(4, 2, px), {{"white", white},
+                                                                       {"offShade", offShade},
+                                                                       {"clear", clear},
+                                                                       {"red", red},
+                                                                       {"whiteCorner", whiteCorner}});
+    const std::pair<const char*, bool> cases[] = {
+        {"white", true}, {"offShade", false}, {"clear", false}, {"red", false}, {"whiteCorner", true}};
+    for (const auto& [name, solid] : cases) EXPECT_EQ(atlas->Find(name)->solid, solid) << name;
+
+    const std::string base = AssetsDir::Root() + "/ui/atlas";
+    auto shipped = UIAtlas::Load(base + ".png", base + ".json");
+    ASSERT_TRUE(shipped);
+    EXPECT_TRUE(shipped->Find("White")->solid);
+    for (const char* name : {"Panel_Background", "Button_Yellow", "Coin", "Marker_Arrow"})
+        EXPECT_FALSE(shipped->Find(name)->solid) << name;
+}
+
 TEST(UIAtlas, BadFilesWarnAndDropBadRects) {
     testkit::TempDir dir("ui-atlas");
     const std::string png = (dir.path() / "a.png").string();

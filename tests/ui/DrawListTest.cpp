@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
@@ -56,6 +58,97 @@ TEST_F(UiFixture, SpritesOfOneAtlasShareOneBatch) {
     root->BuildDrawList(list);
     EXPECT_EQ(list.quadCount(), 20u);
     EXPECT_EQ(list.batches().size(), 1u);
+}
+
+TEST_F(UiFixture, SolidQuadsBatchApartFromTexturedOnesOfTheSameTexture) {
+    ASSERT_TRUE(UIAtlas::Default());
+    const char* names[] = {"White", "White", "Coin", "Heart", "White", "Coin"};
+    for (int i = 0; i < 6; ++i)
+        AddWidget<Sprite>("S" + std::to_string(i), {static_cast<float>(i * 30 - 300), 0}, {24, 24}).spriteName = names[i];
+    UiDrawList list;
+    root->BuildDrawList(list);
+    ASSERT_EQ(list.batches().size(), 4u);
+    const bool solid[] = {true, false, true, false};
+    const std::uint32_t quads[] = {2, 2, 1, 1};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(list.batches()[i].solid, solid[i]) << i;
+        EXPECT_EQ(list.batches()[i].indexCount, quads[i] * 6) << i;
+    }
+
+    // Solid quads need no texture, so they share a batch whichever texture they name.
+    UiDrawList direct;
+    direct.Clear({1280, 720});
+    const Vector2 c[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    direct.AddQuad(Texture::Solid(255, 255, 255), c, {0, 1}, {1, 0}, Color::white(), {}, true);
+    direct.AddQuad(Texture::Solid(255, 255, 255), c, {0, 1}, {1, 0}, Color::white(), {}, true);
+    direct.AddQuad(Texture::Solid(255, 255, 255), c, {0, 1}, {1, 0}, Color::white(), {0, 0, 5, 5}, true);
+    ASSERT_EQ(direct.batches().size(), 2u) << "but not across clips";
+    EXPECT_EQ(direct.batches()[0].indexCount, 12u);
+}
+
+// The sheets a pass that writes every pixel may lay on: solid, unclipped, over the whole
+// screen, before anything else. Screen 1280 x 720: UI units from (-640, -360) to (640, 360).
+TEST(UiDrawListCover, LeadingFullScreenSheetsBecomeOneColour) {
+    struct Quad {
+        Vector2 lo, hi;
+        float turn = 0;  // degrees about the centre
+        Color color{0, 0, 0, 115 / 255.0f};
+        bool solid = true;
+        UiDrawList::ClipRect clip{};
+    };
+    const Color red{1, 0, 0, 0.4f}, black{0, 0, 0, 0.4f};  // 0.4 is a whole byte: 102
+    const UiDrawList::ClipRect screenClip{0, 0, 1280, 720};
+    struct Case {
+        const char* name;
+        std::vector<Quad> quads;
+        std::size_t taken;
+        float keep;
+        Color add;
+    };
+    const float a = 115 / 255.0f;
+    const Case cases[] = {
+        {"a sheet past every edge", {{{-2000, -2000}, {2000, 2000}}}, 1, 1 - a, {0, 0, 0, a}},
+        {"exactly the screen", {{{-640, -360}, {640, 360}}}, 1, 1 - a, {0, 0, 0, a}},
+        {"one unit short", {{{-639, -360}, {640, 360}}}, 0, 1, {0, 0, 0, 0}},
+        {"textured", {{{-2000, -2000}, {2000, 2000}, 0, {0, 0, 0, a}, false}}, 0, 1, {0, 0, 0, 0}},
+        {"clipped", {{{-2000, -2000}, {2000, 2000}, 0, {0, 0, 0, a}, true, screenClip}}, 0, 1, {0, 0, 0, 0}},
+        {"two sheets, the later on top",
+         {{{-2000, -2000}, {2000, 2000}, 0, black}, {{-2000, -2000}, {2000, 2000}, 0, red}},
+         2, 0.36f, {0.4f, 0, 0, 0.64f}},
+        {"a sheet over a button is no background",
+         {{{-50, -20}, {50, 20}}, {{-2000, -2000}, {2000, 2000}}}, 0, 1, {0, 0, 0, 0}},
+        {"a sheet, then a panel", {{{-2000, -2000}, {2000, 2000}}, {{-50, -20}, {50, 20}}}, 1, 1 - a, {0, 0, 0, a}},
+        {"turned, wide enough", {{{-1500, -1500}, {1500, 1500}, 45}}, 1, 1 - a, {0, 0, 0, a}},
+        {"turned, screen-sized", {{{-640, -360}, {640, 360}, 10}}, 0, 1, {0, 0, 0, 0}},
+    };
+    const auto tex = Texture::Solid(255, 255, 255);
+    for (const Case& c : cases) {
+        UiDrawList list;
+        list.Clear({1280, 720});
+        for (const Quad& q : c.quads) {
+            const float r = q.turn * 3.14159265f / 180.0f, cs = std::cos(r), sn = std::sin(r);
+            Vector2 corners[4] = {{q.lo.x, q.lo.y}, {q.hi.x, q.lo.y}, {q.hi.x, q.hi.y}, {q.lo.x, q.hi.y}};
+            for (Vector2& p : corners) p = {p.x * cs - p.y * sn, p.x * sn + p.y * cs};
+            list.AddQuad(tex, corners, {0, 1}, {1, 0}, q.color, q.clip, q.solid);
+        }
+        std::uint32_t before = 0;
+        for (const auto& b : list.batches()) before += b.indexCount;
+        const UiDrawList::Cover cover = list.TakeLeadingCover();
+        EXPECT_NEAR(cover.keep, c.keep, 1e-5) << c.name;
+        EXPECT_NEAR(cover.add.r, c.add.r, 1e-5) << c.name;
+        EXPECT_NEAR(cover.add.g, c.add.g, 1e-5) << c.name;
+        EXPECT_NEAR(cover.add.a, c.add.a, 1e-5) << c.name;
+        EXPECT_EQ(cover.any(), c.taken > 0) << c.name;
+        std::uint32_t after = 0;
+        for (const auto& b : list.batches()) {
+            EXPECT_GT(b.indexCount, 0u) << c.name << ": no empty batch is left";
+            after += b.indexCount;
+        }
+        EXPECT_EQ(before - after, c.taken * 6) << c.name;
+        if (!list.batches().empty()) {
+            EXPECT_EQ(list.batches().front().firstIndex, c.taken * 6) << c.name << ": the rest still draws";
+        }
+    }
 }
 
 TEST_F(UiFixture, AlphaMultipliesDownTheTree) {

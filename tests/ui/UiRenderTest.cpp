@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "engine/render/BlurEffect.h"
+#include "engine/render/GlBlur.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/Panel.h"
@@ -110,6 +113,75 @@ TEST_F(UiRender, PanelWithTextSpritesAndATweenMidway) {
     // The lead looks at this one: BRIMHAUL_UI_SCREENSHOT=/path/ui.png writes a copy there.
     if (const char* out = std::getenv("BRIMHAUL_UI_SCREENSHOT"); out && *out) {
         EXPECT_TRUE(img.WritePng(out));
+    }
+}
+
+// A result screen's dimming sheet over the blurred match goes into the blur's last pass:
+// the picture is the one blending would give, within a step of rounding, and it costs no
+// draw call. Over a sharp picture it is drawn by the overlay, without its texture.
+TEST_F(UiRender, ADimmingSheetLooksAsBlendedOverWhoeverDrawsIt) {
+    ground->gameObject().SetActive(true);
+    ground->sharedMaterial->color = Color(0.8f, 0.7f, 0.5f);
+    AddMesh("Box", Mesh::Box({4, 4, 4}), Color(0.2f, 0.5f, 0.9f), {-3, 2, 0});
+    Sprite& sheet = Add<Sprite>("Dim", {0, 0}, {4000, 4000});
+    sheet.spriteName = "White";
+    sheet.color = {0, 0, 0, 0.45f};
+    sheet.depth = -10;
+    // The coin comes right after the sheet, so a sheet the overlay draws is a call of its own.
+    Sprite& coin = Add<Sprite>("Coin", {130, 80}, {20, 20});
+    coin.spriteName = "Coin";
+    coin.depth = -5;
+    Sprite& block = Add<Sprite>("Block", {100, 80}, {20, 20});
+    block.spriteName = "White";
+    block.color = {1, 0, 0, 1};
+    BlurEffect& blur = camera->gameObject().AddComponent<BlurEffect>();
+    const float keep = 1 - 115 / 255.0f;  // 0.45 as the vertex colour's byte
+
+    struct Case {
+        const char* name;
+        float blurSize;
+        int extraCalls;  // the sheet's own draw call
+    };
+    const Case cases[] = {
+        {"sharp", 0, 1},
+        {"mixing into the blur", 0.5f, 0},
+        {"fully blurred, drawn and shown again", 3, 0},
+    };
+    // Enough frames for a full blur to be drawn afresh and shown again.
+    const int frames = GlBlur::kReuseFrames + 1;
+    for (const Case& c : cases) {
+        blur.SetEnabled(c.blurSize > 0);
+        blur.blurSize = c.blurSize;
+        sheet.gameObject().SetActive(false);
+        Image plain;
+        int plainCalls[2] = {-1, -1};  // by whether the 3D scene was drawn
+        for (int f = 0; f < frames; ++f) {
+            plain = Frame();
+            plainCalls[renderer->stats().itemsDrawn > 0] = renderer->stats().drawCalls;
+        }
+        sheet.gameObject().SetActive(true);
+        for (int f = 0; f < frames; ++f) {
+            const Image& img = Frame();
+            EXPECT_EQ(renderer->stats().drawCalls, plainCalls[renderer->stats().itemsDrawn > 0] + c.extraCalls)
+                << c.name << ", frame " << f;
+            int worst = 0, off = 0;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    if (x >= W / 2 + 85 && x < W / 2 + 145 && y >= H / 2 + 65 && y < H / 2 + 95) continue;
+                    for (int k = 0; k < 3; ++k) {
+                        const int want = static_cast<int>(static_cast<float>(plain.At(x, y)[k]) * keep + 0.5f);
+                        const int d = std::abs(img.At(x, y)[k] - want);
+                        worst = std::max(worst, d);
+                        off += d > 1;
+                    }
+                }
+            EXPECT_LE(worst, 1) << c.name << ", frame " << f;
+            EXPECT_EQ(off, 0) << c.name << ", frame " << f;
+            const std::uint8_t* red = At(img, 100, 80);
+            EXPECT_EQ(red[0], 255) << c.name << ": the block over the sheet in its own colour";
+            EXPECT_EQ(red[1], 0) << c.name;
+            EXPECT_GT(At(img, 130, 80)[1], 150) << c.name << ": the coin, textured, over it";
+        }
     }
 }
 
