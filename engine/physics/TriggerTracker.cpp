@@ -110,12 +110,13 @@ void TriggerTracker::Send(const Pair& p, bool enter, std::uint32_t silent) {
 
 void TriggerTracker::SendTo(Collider& self, Rigidbody* body, Collider& other, bool enter) {
     // Both the collider's own object and, like a compound, the object of its body hear it.
-    std::vector<Ref<GameObject>> targets{Ref<GameObject>(&self.gameObject())};
-    if (body && &body->gameObject() != &self.gameObject()) targets.emplace_back(&body->gameObject());
+    Ref<GameObject> targets[2] = {Ref<GameObject>(&self.gameObject())};
+    if (body && &body->gameObject() != &self.gameObject()) targets[1] = &body->gameObject();
     Ref<Collider> otherRef(&other);
     for (auto& target : targets) {
         if (!target) continue;
         std::vector<Ref<Component>> listeners;
+        listeners.reserve(target->components().size());
         for (const auto& c : target->components()) listeners.emplace_back(c.get());
         for (auto& c : listeners) {
             if (!c || !c->isActiveAndEnabled() || !otherRef) continue;
