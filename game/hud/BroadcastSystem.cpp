@@ -96,8 +96,7 @@ Transform* BroadcastSystem::InstanitateBroadcastMessage(const std::string& messa
     GameObject& line = ready_.Instantiate(scene(), *tmpl, &gameObject());
     ready_.TopUpLater(*this, TopUpDelay);
     if (auto* label = line.GetComponentInChildren<Label>(true)) label->SetText(message);
-    // Off and on again, so the line's display animation runs from its start.
-    line.SetActive(false);
+    // A fresh copy: its display animation starts with its first frame, with nothing to restart.
     line.SetActive(true);
     line.transform().SetLocalScale(Vector3::one());
     return &line.transform();
