@@ -25,6 +25,13 @@ void Car::Start() {
     InvokeRepeating("CheckHeight", 1.0, 1.0, [this] { CheckHeight(); });
 }
 
+CarAudioApi* Car::carAudio() const {
+    if (auto* audio = dynamic_cast<CarAudioApi*>(audio_.get())) return audio;
+    CarAudioApi* audio = FindApi<CarAudioApi>(gameObject());
+    audio_ = dynamic_cast<Component*>(audio);
+    return audio;
+}
+
 PersonSpeakApi* Car::personSpeak() const { return FindTaggedApi<PersonSpeakApi>(scene(), "PersonSpeak"); }
 
 void Car::Initialize(bool _isAI, float hpPercent) {
@@ -42,7 +49,10 @@ void Car::Initialize(bool _isAI, float hpPercent) {
         disposableWeapon = WeaponType::None;
         if (companions) {
             companions->AddComputerDriver(gameObject());
-            if (FlagApi* flag = companions->AddFlag(gameObject())) flag->Initialize(flagType, true, true);
+            if (FlagApi* flag = companions->AddFlag(gameObject())) {
+                if (!flag_) flag_ = dynamic_cast<Component*>(flag);
+                flag->Initialize(flagType, true, true);
+            }
         }
     } else if (simpleCarController) {
         // The player's car waits for the start.
@@ -184,7 +194,9 @@ void Car::SendBroadcast(GameBroadcastEventType type, const std::string& who) {
 }
 
 void Car::RecycleFlagUI() {
-    if (FlagApi* flag = FindApi<FlagApi>(gameObject())) flag->RecycleFlagUI();
+    FlagApi* flag = dynamic_cast<FlagApi*>(flag_.get());
+    if (!flag) flag = FindApi<FlagApi>(gameObject());
+    if (flag) flag->RecycleFlagUI();
 }
 
 void Car::DetachCore() {

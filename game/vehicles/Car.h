@@ -88,12 +88,17 @@ public:
     static bool IsMedical(FlagType type) { return type == FlagType::Ambo || type == FlagType::TruckMedic; }
 
 private:
-    CarAudioApi* carAudio() const { return FindApi<CarAudioApi>(gameObject()); }
+    CarAudioApi* carAudio() const;
     PersonSpeakApi* personSpeak() const;
     void ShowHp();
     void DetachCore();
     void StopDrivingAndFiring();
     void SpawnParticle(bool explosion);
+
+    // The components found for carAudio() and given by AddFlag, so that a death looks
+    // through none of the car's components; found again once gone.
+    mutable Ref<Component> audio_;
+    Ref<Component> flag_;
 };
 
 }  // namespace brim

@@ -9,6 +9,8 @@ namespace brim {
 namespace {
 
 using carkit::CarEntityFixture;
+using carkit::Doubles;
+using carkit::Journal;
 
 TEST_F(CarEntityFixture, InitializeRoundsHealthUpToAWholeHeart) {
     struct Case {
@@ -92,6 +94,50 @@ TEST_F(CarEntityFixture, AComputerCarKilledByThePlayerCountsAKillAndDiesOnce) {
     EXPECT_TRUE(wreck);
     Seconds(5.0);
     EXPECT_FALSE(wreck);
+}
+
+TEST_F(CarEntityFixture, ADeathReachesTheMarkerAndTheSoundTheCarHasAtThatMoment) {
+    // The car's own doubles, then the marker it was given (a double too, with a journal of
+    // its own), then maybe a sound added later: the first of them still there answers as
+    // sound, and the given marker as marker while it is there.
+    struct Case {
+        const char* how;
+        bool markerGone, ownGone;
+        long recycles[3], explosions[3];  // heard by the own doubles, the given marker, the later sound
+    };
+    const Case cases[] = {
+        {"as made", false, false, {0, 1, 0}, {1, 0, 0}},
+        {"its marker destroyed", true, false, {1, 0, 0}, {1, 0, 0}},
+        {"its own doubles destroyed", false, true, {0, 1, 0}, {0, 1, 0}},
+        {"both destroyed", true, true, {0, 0, 1}, {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        journal.clear();
+        Journal given, later;
+        companions.journal = &given;
+        Car& car = MakeCar(true, 1);
+        companions.journal = &journal;
+        Seconds(0.1);  // started: the engine has been heard on its sound
+        GameObject& obj = car.gameObject();
+        std::vector<Doubles*> doubles;
+        for (const auto& comp : obj.components())
+            if (auto* d = dynamic_cast<Doubles*>(comp.get())) doubles.push_back(d);
+        ASSERT_EQ(doubles.size(), 2u);
+        obj.AddComponent<Doubles>().journal = &later;
+        if (c.markerGone) scene.Destroy(*doubles[1]);
+        if (c.ownGone) scene.Destroy(*doubles[0]);
+        Seconds(0.02);
+        car.BeHit(1, 9);
+        ASSERT_TRUE(car.beDestroy);
+        const Journal* heard[3] = {&journal, &given, &later};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(std::count(heard[i]->begin(), heard[i]->end(), "Flag.Recycle"), c.recycles[i]) << i;
+            EXPECT_EQ(std::count(heard[i]->begin(), heard[i]->end(), "Audio.Explosion"), c.explosions[i]) << i;
+        }
+        scene.Destroy(obj);
+        Seconds(0.02);
+    }
 }
 
 TEST_F(CarEntityFixture, KillByAnotherComputerCarPaysNothing) {
