@@ -128,7 +128,7 @@ void GlBlur::Present(unsigned target, const UiDrawList::Cover& cover) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
-    ++cachedAge_;
+    Stand();
 }
 
 void GlBlur::Pass(unsigned srcTex, unsigned dstFbo, float dx, float dy) {
@@ -173,6 +173,7 @@ void GlBlur::Finish(float blurSize, unsigned target, const UiDrawList::Cover& co
         // Fully blurred: nothing of the sharp picture shows.
         cachedSize_ = size;
         cachedAge_ = 0;
+        ++picture_;
         Present(target, cover);
         return;
     }

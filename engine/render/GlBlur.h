@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <utility>
 
 #include "engine/render/GlProgram.h"
@@ -34,6 +35,10 @@ public:
     bool Reusable(float blurSize, int width, int height, int downsample) const;
     // Draws the last full blur into `target`, scaled up, with `cover` laid over it.
     void Present(unsigned target, const UiDrawList::Cover& cover = {});
+    // Counts a frame the last full blur stood for without being drawn (a kept frame showed it).
+    void Stand() { ++cachedAge_; }
+    // Which full blur was made last: a new number for each.
+    std::uint64_t picture() const { return picture_; }
 
 private:
     void Release();
@@ -50,6 +55,7 @@ private:
     bool cached_ = false;      // smallTex_[0] holds a full blur
     float cachedSize_ = 0.0f;
     int cachedAge_ = 0;        // frames it has been shown
+    std::uint64_t picture_ = 0;
 };
 
 }  // namespace brim

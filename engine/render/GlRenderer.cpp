@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Platform.h"
@@ -130,26 +131,44 @@ void GlRenderer::EndOfFrame() {
     if (w <= 0 || h <= 0 || dw <= 0 || dh <= 0) return;  // a window shrunk to nothing
     list_.Gather(scene());
     target_ = Target(w, h, dw, dh);
-    glBindFramebuffer(GL_FRAMEBUFFER, target_);
-    glViewport(0, 0, w, h);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // The 2D overlay goes over every camera's picture. It is laid out first: when the last
     // camera ends in the blur's full-screen pass, a sheet over the whole screen goes into that.
-    UiLayer* ui = scene().Get<UiLayer>();
-    UiDrawList::Cover cover;
-    if (ui) {
-        ui->BuildDrawList(uiList_, w, h);
-        stats_.uiQuads = static_cast<int>(uiList_.quadCount());
-        const Camera* last = list_.cameras.empty() ? nullptr : list_.cameras.back();
-        const BlurEffect* blur = last ? last->gameObject().GetComponent<BlurEffect>() : nullptr;
-        if (blur && blur->active()) cover = uiList_.TakeLeadingCover();
-    }
-    for (Camera* cam : list_.cameras) DrawCamera(*cam, w, h, cam == list_.cameras.back() ? cover : UiDrawList::Cover{});
-    if (ui) {
+    std::swap(uiList_, uiLast_);
+    if (UiLayer* ui = scene().Get<UiLayer>()) ui->BuildDrawList(uiList_, w, h);
+    else uiList_.Clear({0, 0});
+    stats_.uiQuads = static_cast<int>(uiList_.quadCount());
+    const Camera* last = list_.cameras.empty() ? nullptr : list_.cameras.back();
+    const BlurEffect* blur = last ? last->gameObject().GetComponent<BlurEffect>() : nullptr;
+    const UiDrawList::Cover cover = blur && blur->active() ? uiList_.TakeLeadingCover() : UiDrawList::Cover{};
+    const bool uiSame = uiList_.SameAs(uiLast_) && cover == uiLastCover_;
+    uiLastCover_ = cover;
+
+    // One camera fully blurred (a menu over the match): the frame is kept, and while the
+    // blur stands and the overlay is the same, the kept frame is shown again.
+    const bool blurredAlone = list_.cameras.size() == 1 && blur && blur->active() && GlBlur::Full(blur->blurSize);
+    if (blurredAlone && uiSame && blur_.Reusable(blur->blurSize, w, h, blur->downsample) &&
+        still_.Holds(w, h, blur_.picture())) {
+        blur_.Stand();
+        still_.Show(target_);
+        stats_.stillFrame = true;
+    } else {
+        const unsigned shown = target_;
+        if (blurredAlone) target_ = still_.Begin(w, h);
+        else still_.Drop();
         glBindFramebuffer(GL_FRAMEBUFFER, target_);
-        stats_.drawCalls += ui_.Draw(uiList_, resources_, w, h);
+        glViewport(0, 0, w, h);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        for (Camera* cam : list_.cameras) DrawCamera(*cam, w, h, cam == last ? cover : UiDrawList::Cover{});
+        glBindFramebuffer(GL_FRAMEBUFFER, target_);
+        stats_.uiDrawCalls = ui_.Draw(uiList_, resources_, w, h);
+        stats_.drawCalls += stats_.uiDrawCalls;
+        if (blurredAlone) {
+            still_.Keep(blur_.picture());
+            target_ = shown;
+            still_.Show(target_);
+        }
     }
     if (target_ != 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);

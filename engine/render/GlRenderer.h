@@ -6,6 +6,7 @@
 #include "engine/render/GlBlur.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlResources.h"
+#include "engine/render/GlStillFrame.h"
 #include "engine/render/GlUiPass.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderList.h"
@@ -32,12 +33,14 @@ public:
     // What the last frame did, for benchmarks and culling checks.
     struct Stats {
         int drawCalls = 0;
+        int uiDrawCalls = 0;  // of those, the 2D overlay's
         int itemsDrawn = 0;  // mesh renderers that reached a camera
         int itemsCulled = 0;
         int shadowCasters = 0;
         int shadowedTriangles = 0;  // drawn in the form that looks the shadow map up
         int particles = 0;
         int uiQuads = 0;  // quads of the 2D overlay
+        bool stillFrame = false;  // the kept frame shown again, nothing drawn
     };
     const Stats& stats() const { return stats_; }
     // Wait for the GPU after each frame, so a frame's measured time includes its drawing
@@ -80,7 +83,9 @@ private:
     int depthViewProj_ = -1, particleViewProj_ = -1, particleTex_ = -1;
     GlBlur blur_;
     GlUiPass ui_;
-    UiDrawList uiList_;
+    UiDrawList uiList_, uiLast_;  // this frame's overlay and the last one's
+    UiDrawList::Cover uiLastCover_;
+    GlStillFrame still_;
     unsigned instanceVbo_ = 0, particleVao_ = 0, particleVbo_ = 0;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     unsigned resFbo_ = 0, resColor_ = 0, resDepth_ = 0;

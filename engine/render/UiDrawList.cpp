@@ -1,6 +1,9 @@
 #include "engine/render/UiDrawList.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "engine/render/Texture.h"
 
 namespace brim {
 
@@ -36,6 +39,24 @@ void UiDrawList::AddQuad(const std::shared_ptr<Texture>& texture, const Vector2 
         batches_.push_back(std::move(batch));
     }
     batches_.back().indexCount += 6;
+    batches_.back().version = texture ? texture->version() : 0;
+}
+
+bool UiDrawList::SameAs(const UiDrawList& o) const {
+    if (!(virtualSize_ == o.virtualSize_) || vertices_.size() != o.vertices_.size() || indices_ != o.indices_ ||
+        batches_.size() != o.batches_.size())
+        return false;
+    // The vertex is four floats and four bytes, no padding: bytes alike are the same picture.
+    if (!vertices_.empty() && std::memcmp(vertices_.data(), o.vertices_.data(), vertices_.size() * sizeof(Vertex)) != 0)
+        return false;
+    for (std::size_t i = 0; i < batches_.size(); ++i) {
+        const Batch& a = batches_[i];
+        const Batch& b = o.batches_[i];
+        if (a.texture != b.texture || a.version != b.version || !(a.clip == b.clip) || a.firstIndex != b.firstIndex ||
+            a.indexCount != b.indexCount || a.solid != b.solid)
+            return false;
+    }
+    return true;
 }
 
 namespace {

@@ -21,6 +21,7 @@ public:
         float x, y, u, v;
         std::uint8_t r, g, b, a;
     };
+    static_assert(sizeof(Vertex) == 20, "vertices are compared as bytes");
     // A clip rectangle in screen pixels from the bottom-left; w < 0 means none.
     struct ClipRect {
         int x = 0, y = 0, w = -1, h = -1;
@@ -34,12 +35,16 @@ public:
         std::uint32_t firstIndex = 0;
         std::uint32_t indexCount = 0;
         bool solid = false;  // every quad is its vertex colour alone
+        std::uint64_t version = 0;  // the texture's, when its last quad was added
     };
     // A colour over the whole picture, as blending would lay it: picture * keep + add.
     struct Cover {
         float keep = 1.0f;
         Color add{0, 0, 0, 0};
         bool any() const { return keep < 1.0f || add.r > 0 || add.g > 0 || add.b > 0 || add.a > 0; }
+        bool operator==(const Cover& o) const {
+            return keep == o.keep && add.r == o.add.r && add.g == o.add.g && add.b == o.add.b && add.a == o.add.a;
+        }
     };
 
     void Clear(Vector2 virtualSize);
@@ -54,6 +59,10 @@ public:
     // Takes the solid, unclipped quads that open the list and cover the whole virtual screen
     // off it, as one colour: a pass that already writes every pixel lays it on for free.
     Cover TakeLeadingCover();
+
+    // The same quads in the same batches, over textures that have not changed since: the
+    // same picture.
+    bool SameAs(const UiDrawList& other) const;
 
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& indices() const { return indices_; }

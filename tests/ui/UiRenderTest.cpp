@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "engine/render/BlurEffect.h"
 #include "engine/render/GlBlur.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/TweenAlpha.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/UIRoot.h"
+#include "engine/ui/UITexture.h"
 #include "tests/render/RenderTestKit.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/UiTestKit.h"
@@ -153,17 +156,15 @@ TEST_F(UiRender, ADimmingSheetLooksAsBlendedOverWhoeverDrawsIt) {
         blur.SetEnabled(c.blurSize > 0);
         blur.blurSize = c.blurSize;
         sheet.gameObject().SetActive(false);
-        Image plain;
-        int plainCalls[2] = {-1, -1};  // by whether the 3D scene was drawn
-        for (int f = 0; f < frames; ++f) {
-            plain = Frame();
-            plainCalls[renderer->stats().itemsDrawn > 0] = renderer->stats().drawCalls;
-        }
+        const Image plain = Frame();  // drawn: the blur or the overlay has just changed
+        const int plainCalls = renderer->stats().uiDrawCalls;
         sheet.gameObject().SetActive(true);
         for (int f = 0; f < frames; ++f) {
             const Image& img = Frame();
-            EXPECT_EQ(renderer->stats().drawCalls, plainCalls[renderer->stats().itemsDrawn > 0] + c.extraCalls)
-                << c.name << ", frame " << f;
+            // A kept frame shown again draws nothing at all.
+            if (!renderer->stats().stillFrame) {
+                EXPECT_EQ(renderer->stats().uiDrawCalls, plainCalls + c.extraCalls) << c.name << ", frame " << f;
+            }
             int worst = 0, off = 0;
             for (int y = 0; y < H; ++y)
                 for (int x = 0; x < W; ++x) {
@@ -183,6 +184,71 @@ TEST_F(UiRender, ADimmingSheetLooksAsBlendedOverWhoeverDrawsIt) {
             EXPECT_GT(At(img, 130, 80)[1], 150) << c.name << ": the coin, textured, over it";
         }
     }
+}
+
+// A menu over the fully blurred match: while the blur stands and nothing in the menu
+// changes, the last frame is shown again; anything that changes is drawn on the frame it does.
+TEST_F(UiRender, AMenuOverAStandingBlurIsShownAgainUntilSomethingInItMoves) {
+    ground->gameObject().SetActive(true);
+    MeshRenderer& box = AddMesh("Box", Mesh::Box({4, 4, 4}), Color(0.2f, 0.5f, 0.9f), {-3, 2, 0});
+    Sprite& sheet = Add<Sprite>("Dim", {0, 0}, {4000, 4000});
+    sheet.spriteName = "White";
+    sheet.color = {0, 0, 0, 0.45f};
+    Sprite& block = Add<Sprite>("Block", {100, 80}, {20, 20});
+    block.spriteName = "White";
+    block.color = {1, 0, 0, 1};
+    // A picture of the menu's own that is painted over in place, as a glyph page is.
+    UITexture& badge = Add<UITexture>("Badge", {-100, 80}, {20, 20});
+    badge.mainTexture = Texture::Solid(0, 255, 0);
+    BlurEffect& blur = camera->gameObject().AddComponent<BlurEffect>();
+    blur.blurSize = 3;
+    Frame();
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool still;    // the kept frame is shown again
+        bool differs;  // from the frame before
+    };
+    const Step steps[] = {
+        {"nothing changes", [] {}, true, false},
+        {"the box moves behind the standing blur", [&] { box.transform().SetPosition({6, 2, 0}); }, true, false},
+        {"the block turns blue", [&] { block.color = {0, 0, 1, 1}; }, false, true},
+        {"then it stands", [] {}, true, false},
+        {"the badge is painted over", [&] {
+             badge.mainTexture->pixels = {255, 0, 255, 255};
+             badge.mainTexture->Changed();
+         }, false, true},
+        {"the sheet darkens", [&] { sheet.color.a = 0.6f; }, false, true},
+        {"the blur widens", [&] { blur.blurSize = 2.5f; }, false, true},
+        {"then it stands again", [] {}, true, false},
+        {"the menu closes", [&] { blur.SetEnabled(false); root->gameObject().SetActive(false); }, false, true},
+        {"a sharp picture is always drawn", [] {}, false, false},
+    };
+    for (const Step& s : steps) {
+        const std::vector<std::uint8_t> before = renderer->lastFrame().rgba;
+        s.change();
+        const Image& img = Frame();
+        EXPECT_EQ(renderer->stats().stillFrame, s.still) << s.name;
+        EXPECT_EQ(img.rgba != before, s.differs) << s.name;
+        if (s.still) {
+            EXPECT_EQ(renderer->stats().drawCalls, 0) << s.name;
+        }
+    }
+
+    // The blur, standing for a few frames, is drawn afresh after them, with the box moved.
+    root->gameObject().SetActive(true);
+    blur.SetEnabled(true);
+    blur.blurSize = 3;
+    box.transform().SetPosition({-3, 2, 0});
+    const std::vector<std::uint8_t> first = Frame().rgba;
+    box.transform().SetPosition({6, 2, 0});
+    for (int i = 1; i < GlBlur::kReuseFrames; ++i) {
+        EXPECT_EQ(Frame().rgba, first) << "frame " << i;
+        EXPECT_TRUE(renderer->stats().stillFrame) << "frame " << i;
+    }
+    EXPECT_NE(Frame().rgba, first);
+    EXPECT_FALSE(renderer->stats().stillFrame);
 }
 
 TEST_F(UiRender, ClippingPanelHidesChildrenOutsideAndScrolls) {
