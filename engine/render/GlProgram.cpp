@@ -85,6 +85,8 @@ out vec3 vDirect;
 #ifdef SHADOWED
 out vec3 vShadow;
 #endif
+// Every form puts a vertex at the same depth: a surface drawn in two forms meets itself.
+invariant gl_Position;
 void main() {
     mat4 model = mat4(aM0, aM1, aM2, aM3);
     vec4 wp = model * vec4(aPos, 1.0);

@@ -272,7 +272,10 @@ bool GlRenderer::ShadowPass(const Camera& cam, Matrix4& lightViewProj) {
     stats_.shadowCasters += static_cast<int>(casters_.size());
     // The map's bilinear compare reaches a texel and a half past a shadow's edge.
     reach_.Begin(inv, box, 1.5f * std::max(texel, texelY));
-    for (int i : casters_) reach_.AddCaster(list_.items[static_cast<std::size_t>(i)].bounds);
+    for (int i : casters_) {
+        const auto& it = list_.items[static_cast<std::size_t>(i)];
+        reach_.AddCaster(it.mesh->bounds(), it.model);
+    }
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, size, size);
@@ -284,7 +287,6 @@ bool GlRenderer::ShadowPass(const Camera& cam, Matrix4& lightViewProj) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     depth_.Use();
-    drawingShadowed_ = false;
     glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, lightViewProj.m);
     DrawBatches(casters_, nullptr, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -301,7 +303,6 @@ void GlRenderer::DrawInstances(const GlResources::GpuMesh& g, std::size_t first,
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
                             reinterpret_cast<void*>(static_cast<std::uintptr_t>(firstIndex) * sizeof(std::uint32_t)), count);
     ++stats_.drawCalls;
-    if (drawingShadowed_) stats_.shadowedTriangles += static_cast<int>(indexCount / 3) * count;
 }
 
 bool GlRenderer::Shadowed(const RenderList::Item& item, const Bounds& bounds, bool shadowsOn) const {
@@ -321,33 +322,61 @@ void GlRenderer::SetMaterial(const Material& m, bool shadowed) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, resources_.TextureFor(m.mainTexture));
     }
-    drawingShadowed_ = shadowed;
 }
 
-void GlRenderer::DrawParts(const RenderList::Item& item, const GlResources::GpuMesh& g, std::size_t instance, bool shadowsOn) {
-    int form = -1;  // of the run so far: -1 none, else shadowed or not
-    std::uint32_t runFirst = 0, runEnd = 0;
-    auto flush = [&] {
-        if (form < 0) return;
-        SetMaterial(*item.material, form == 1);
-        DrawInstances(g, instance, 1, runFirst, runEnd - runFirst);
-        form = -1;
+void GlRenderer::DrawWide(const RenderList::Item& item, const GlResources::GpuMesh& g, std::size_t instance, bool shadowsOn) {
+    const bool receives = Shadowed(item, item.bounds, shadowsOn);
+    // The parts in view as one range of the index list: what lies between costs vertices only.
+    std::uint32_t from = ~0u, to = 0;
+    rects_.Clear();
+    auto piece = [&](std::uint32_t first, std::uint32_t count, const Bounds& world, const MeshPart* part) {
+        if (!viewFrustum_.Intersects(world)) return;
+        from = std::min(from, first);
+        to = std::max(to, first + count);
+        if (!receives || !onlyWhereReached_) return;
+        planes_.clear();
+        if (part)
+            for (const auto& tri : part->planes)
+                planes_.push_back({item.model.MultiplyPoint3x4(tri[0]), item.model.MultiplyPoint3x4(tri[1]),
+                                   item.model.MultiplyPoint3x4(tri[2])});
+        rects_.Add(reach_, world, planes_.data(), planes_.size());
     };
-    for (const MeshPart& p : g.parts) {
-        const Bounds world = p.bounds.Transformed(item.model);
-        if (!viewFrustum_.Intersects(world)) {
-            flush();
-            continue;
-        }
-        const int f = Shadowed(item, world, shadowsOn) ? 1 : 0;
-        if (f != form || p.firstIndex != runEnd) {
-            flush();
-            form = f;
-            runFirst = p.firstIndex;
-        }
-        runEnd = p.firstIndex + p.indexCount;
+    for (const MeshPart& p : g.parts) piece(p.firstIndex, p.indexCount, p.bounds.Transformed(item.model), &p);
+    if (g.parts.empty()) {
+        // A small mesh scaled up (a lawn): its box in columns of about a part's size, so that a
+        // flat one does not throw every shadow's whole depth across the picture.
+        const Bounds& b = item.bounds;
+        const float across = std::max(b.max.x - b.min.x, b.max.z - b.min.z);
+        const float cell = std::max(GlResources::kPartCell, across / 64.0f);
+        for (float x = b.min.x; x < b.max.x; x += cell)
+            for (float z = b.min.z; z < b.max.z; z += cell) {
+                Bounds column;
+                column.min = {x, b.min.y, z};
+                column.max = {std::min(x + cell, b.max.x), b.max.y, std::min(z + cell, b.max.z)};
+                piece(0, static_cast<std::uint32_t>(g.indexCount), column, nullptr);
+            }
     }
-    flush();
+    if (from >= to) return;
+    if (!onlyWhereReached_) {
+        SetMaterial(*item.material, receives);
+        DrawInstances(g, instance, 1, from, to - from);
+        return;
+    }
+    if (!rects_.rects().empty()) {
+        SetMaterial(*item.material, true);
+        glEnable(GL_SCISSOR_TEST);
+        for (const PixelRect& r : rects_.rects()) {
+            glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+            DrawInstances(g, instance, 1, from, to - from);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        stats_.shadowRectPixels += rects_.area();
+        // What those drew stays: the same depth fails here before it is shaded again.
+        glDepthFunc(GL_LESS);
+    }
+    SetMaterial(*item.material, false);
+    DrawInstances(g, instance, 1, from, to - from);
+    glDepthFunc(GL_LEQUAL);
 }
 
 void GlRenderer::SetCameraUniforms(const Matrix4& viewProj, const Matrix4& lightViewProj) {
@@ -380,18 +409,21 @@ void GlRenderer::DrawBatches(const std::vector<int>& order, const Camera* cam, b
     const auto& items = list_.items;
     itemDepth_.assign(items.size(), 0.0f);
     itemShadowed_.assign(items.size(), 0);
-    itemParted_.assign(items.size(), 0);
+    itemWide_.assign(items.size(), 0);
     if (cam)
         for (int i : order) {
             const auto& it = items[static_cast<std::size_t>(i)];
-            itemDepth_[static_cast<std::size_t>(i)] = Forward(*cam, it.bounds.center());
-            // A wide mesh picks its form part by part when it is drawn.
-            itemParted_[static_cast<std::size_t>(i)] = !resources_.MeshFor(it.renderer->mesh).parts.empty();
-            if (!itemParted_[static_cast<std::size_t>(i)]) itemShadowed_[static_cast<std::size_t>(i)] = Shadowed(it, it.bounds, shadowsOn);
+            const auto n = static_cast<std::size_t>(i);
+            itemDepth_[n] = Forward(*cam, it.bounds.center());
+            // A wide surface picks its form rectangle by rectangle when it is drawn.
+            const float across = std::max(it.bounds.max.x - it.bounds.min.x, it.bounds.max.z - it.bounds.min.z);
+            itemWide_[n] = across > 2.0f * GlResources::kPartCell || !resources_.MeshFor(it.renderer->mesh).parts.empty();
+            if (!itemWide_[n]) itemShadowed_[n] = Shadowed(it, it.bounds, shadowsOn);
         }
     auto key = [&](int i) {
         const auto& it = items[static_cast<std::size_t>(i)];
-        return std::make_tuple(depthOnly ? nullptr : it.material, it.mesh, itemShadowed_[static_cast<std::size_t>(i)]);
+        const auto n = static_cast<std::size_t>(i);
+        return std::make_tuple(depthOnly ? nullptr : it.material, it.mesh, itemShadowed_[n], itemWide_[n]);
     };
     opaque_ = order;
     std::sort(opaque_.begin(), opaque_.end(), [&](int a, int b) {
@@ -418,9 +450,9 @@ void GlRenderer::DrawBatches(const std::vector<int>& order, const Camera* cam, b
         const int i = opaque_[start];
         const auto& it = items[static_cast<std::size_t>(i)];
         const GlResources::GpuMesh& g = resources_.MeshFor(it.renderer->mesh);
-        if (!depthOnly && itemParted_[static_cast<std::size_t>(i)]) {
+        if (!depthOnly && itemWide_[static_cast<std::size_t>(i)]) {
             for (std::size_t k = start; k < end; ++k)
-                DrawParts(items[static_cast<std::size_t>(opaque_[k])], g, first + (k - start), shadowsOn);
+                DrawWide(items[static_cast<std::size_t>(opaque_[k])], g, first + (k - start), shadowsOn);
         } else {
             if (!depthOnly) SetMaterial(*it.material, itemShadowed_[static_cast<std::size_t>(i)] != 0);
             DrawInstances(g, first, static_cast<int>(end - start), 0, static_cast<std::uint32_t>(g.indexCount));
@@ -473,7 +505,9 @@ void GlRenderer::DrawCamera(Camera& cam, int width, int height, const UiDrawList
 
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
     glViewport(0, 0, width, height);
-    if (blurring) blur_.Begin(width, height, blur->downsample, blur->blurSize);
+    std::pair<int, int> view{width, height};
+    if (blurring) view = blur_.Begin(width, height, blur->downsample, blur->blurSize);
+    rects_.Begin(viewProj, view.first, view.second);
     glDepthMask(GL_TRUE);
     if (cam.clearColor) {
         const Color& bg = cam.backgroundColor;
@@ -551,12 +585,8 @@ void GlRenderer::DrawCamera(Camera& cam, int width, int height, const UiDrawList
             glEnable(GL_CULL_FACE);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             const GlResources::GpuMesh& g = resources_.MeshFor(it.renderer->mesh);
-            if (!g.parts.empty()) {
-                DrawParts(it, g, ranges[k].first, shadowsOn);
-            } else {
-                SetMaterial(*it.material, Shadowed(it, it.bounds, shadowsOn));
-                DrawInstances(g, ranges[k].first, 1, 0, static_cast<std::uint32_t>(g.indexCount));
-            }
+            SetMaterial(*it.material, Shadowed(it, it.bounds, shadowsOn));
+            DrawInstances(g, ranges[k].first, 1, 0, static_cast<std::uint32_t>(g.indexCount));
         } else if (ranges[k].second > 0) {
             const ParticleSystem& ps = *list_.emitters[static_cast<std::size_t>(e.emitter)].system;
             particle_.Use();

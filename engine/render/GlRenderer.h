@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/ShadowReach.h"
+#include "engine/render/ShadowRects.h"
 #include "engine/render/UiDrawList.h"
 
 namespace brim {
@@ -37,7 +39,7 @@ public:
         int itemsDrawn = 0;  // mesh renderers that reached a camera
         int itemsCulled = 0;
         int shadowCasters = 0;
-        int shadowedTriangles = 0;  // drawn in the form that looks the shadow map up
+        long shadowRectPixels = 0;  // of wide surfaces, inside the rectangles drawn with the map
         int particles = 0;
         int uiQuads = 0;  // quads of the 2D overlay
         bool stillFrame = false;  // the kept frame shown again, nothing drawn
@@ -59,9 +61,9 @@ private:
     void AllocateShadowMap(int size);
     // Without a camera: the shadow pass, depth only.
     void DrawBatches(const std::vector<int>& order, const Camera* cam, bool shadowsOn);
-    // A wide mesh part by part: those out of view are left out, and each run of parts takes
-    // the shadow map only where a shadow can reach it.
-    void DrawParts(const RenderList::Item& item, const GlResources::GpuMesh& g, std::size_t instance, bool shadowsOn);
+    // A wide surface (a tile's ground): only its parts in view, with the shadow map only
+    // inside the rectangles of the picture where a shadow can fall on it.
+    void DrawWide(const RenderList::Item& item, const GlResources::GpuMesh& g, std::size_t instance, bool shadowsOn);
     void DrawInstances(const GlResources::GpuMesh& g, std::size_t first, int count, std::uint32_t firstIndex,
                        std::uint32_t indexCount);
     // Whether an item draws in the shadowed form.
@@ -94,8 +96,10 @@ private:
     int shadowSize_ = 0;
     std::vector<int> visible_, casters_, opaque_;
     std::vector<float> itemDepth_;                              // per item, along the camera's view
-    std::vector<char> itemShadowed_, itemParted_;               // per item, for the camera's pass
+    std::vector<char> itemShadowed_, itemWide_;                 // per item, for the camera's pass
     ShadowReach reach_;
+    ShadowRects rects_;
+    std::vector<std::array<Vector3, 3>> planes_;  // of the part being drawn, in the world
     Frustum viewFrustum_;
     std::vector<std::pair<std::size_t, std::size_t>> batches_;  // ranges of opaque_
     std::vector<float> instances_;
@@ -104,7 +108,6 @@ private:
     long frames_ = 0;
     bool finishEachFrame_ = false;
     bool onlyWhereReached_ = true;
-    bool drawingShadowed_ = false;  // the form SetMaterial chose
 };
 
 }  // namespace brim

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,10 @@ class Mesh;
 struct MeshPart {
     std::uint32_t firstIndex = 0, indexCount = 0;
     Bounds bounds;
+    // One triangle of each plane the part's triangles lie in, when they lie in a few (a
+    // stretch of ground on a slope); empty for anything more uneven.
+    std::vector<std::array<Vector3, 3>> planes;
+    static constexpr std::size_t kMaxPlanes = 4;
 };
 
 // Cuts a mesh much wider than `cell` (a tile's ground) into parts of square cells across

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -20,11 +21,25 @@ public:
     // Nothing casts: no surface is reached.
     void Clear();
     void AddCaster(const Bounds& world);
+    // A caster by its mesh's own box and its model matrix: turned into the light's space in
+    // one step, its outline is the box of its box, not of the world box around it.
+    void AddCaster(const Bounds& local, const Matrix4& model);
     // Whether any caster's shadow can fall inside this world box.
     bool Reaches(const Bounds& world) const;
+    // Per caster whose shadow can fall inside this world box, the part of the box that holds
+    // every point of it that shadow can darken: the caster's outline carried along the light
+    // down to the box's floor and up to its top, in world space. Tight for a flat box (a
+    // stretch of ground) however low the light.
+    // With `planes` (one world triangle per plane the surface lies in), each piece of the
+    // outline is carried onto each plane exactly instead, for ground on a slope.
+    void Regions(const Bounds& world, const std::array<Vector3, 3>* planes, std::size_t planeCount,
+                 std::vector<Bounds>& out) const;
 
 private:
-    Matrix4 toLight_;
+    // Whether the receiver's box, in the light's space, lies where the map can shadow it.
+    bool InMap(const Bounds& r) const;
+    void AddLightBox(Bounds b);
+    Matrix4 toLight_, fromLight_;
     Bounds map_;
     float margin_ = 0.0f;
     std::vector<Bounds> casters_;  // in the light's space, widened

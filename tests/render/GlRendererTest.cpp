@@ -55,8 +55,13 @@ TEST_F(RenderFixture, TheBoxShadowIsDarkerThanLitGroundAndGoesWithTheSwitch) {
 // the shadow map: the picture stays the same to the pixel, shadows included.
 TEST_F(RenderFixture, SurfacesOutOfEveryShadowsReachLookTheSameWithoutTheMap) {
     ground->gameObject().SetActive(false);
-    // The island's ground takes shadows but casts none.
-    AddMesh("WideGround", Mesh::Plane(300, 300, 60), Color(0.8f, 0.8f, 0.8f), {0, 0, 0}).castShadows = false;
+    // The island's ground takes shadows but casts none: a wide mesh, and a lawn (a small
+    // mesh scaled up) lying on it.
+    MeshRenderer& wide = AddMesh("WideGround", Mesh::Plane(300, 300, 60), Color(0.8f, 0.8f, 0.8f), {0, 0, 0});
+    wide.castShadows = false;
+    MeshRenderer& lawn = AddMesh("Lawn", Mesh::Plane(1, 1), Color(0.3f, 0.6f, 0.25f), {-10, 0.05f, 8});
+    lawn.transform().SetLocalScale({60, 1, 40});
+    lawn.castShadows = false;
     AddMesh("Tower", Mesh::Box({2, 6, 2}), Color::white(), {-2, 3, 0});
     AddMesh("Ball", Mesh::Sphere(1.5f), Color::green(), {6, 1.5f, -3});
     // High up, drawn into the map only: its shadow falls somewhere on the ground.
@@ -67,22 +72,34 @@ TEST_F(RenderFixture, SurfacesOutOfEveryShadowsReachLookTheSameWithoutTheMap) {
     puff.transform().SetLocalScale({6, 1.5f, 5});
     puff.AddComponent<MeshRenderer>(Mesh::Sphere(0.5f, 14, 8), cloud);
 
-    // Wide enough to see ground parts no shadow reaches.
-    camera->orthographicSize = 40.0f;
-    renderer->SetShadowsOnlyWhereTheyReach(false);
-    const std::vector<std::uint8_t> everywhere = Frame().rgba;
-    const int allTriangles = renderer->stats().shadowedTriangles;
-    renderer->SetShadowsOnlyWhereTheyReach(true);
-    const Image& reached = Frame();
-    EXPECT_TRUE(reached.rgba == everywhere) << "the picture changed";
-    EXPECT_GT(renderer->stats().shadowedTriangles, 0);
-    EXPECT_LT(renderer->stats().shadowedTriangles, allTriangles / 2);
-
-    // The tower's shadow is still there.
-    const Vector3 dir = light->transform().forward();
-    const Vector3 mid{-2, 3, 0};
-    const Vector3 shadowed = mid + dir * (3.0f / -dir.y), lit = mid - dir * (3.0f / -dir.y);
-    EXPECT_LT(LumaOf(reached, *camera, shadowed), LumaOf(reached, *camera, {lit.x, 0, lit.z}) * 0.75f);
+    struct Case {
+        const char* name;
+        bool orthographic;
+        float tilt;  // of the wide ground, degrees about z
+    } cases[] = {{"flat ground, orthographic", true, 0}, {"sloping ground, perspective", false, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera->orthographic = c.orthographic;
+        camera->fieldOfView = 80;
+        wide.transform().SetEulerAngles({0, 0, c.tilt});
+        // Wide enough to see ground parts no shadow reaches.
+        camera->orthographicSize = 40.0f;
+        renderer->SetShadowsOnlyWhereTheyReach(false);
+        const std::vector<std::uint8_t> everywhere = Frame().rgba;
+        renderer->SetShadowsOnlyWhereTheyReach(true);
+        const Image& reached = Frame();
+        EXPECT_TRUE(reached.rgba == everywhere) << "the picture changed";
+        // The ground looks the map up in a small share of the picture.
+        const long rectPixels = renderer->stats().shadowRectPixels;
+        EXPECT_GT(rectPixels, 0);
+        EXPECT_LT(rectPixels, W * H / 4);
+        if (c.tilt != 0) continue;
+        // The tower's shadow is still there.
+        const Vector3 dir = light->transform().forward();
+        const Vector3 mid{-2, 3, 0};
+        const Vector3 shadowed = mid + dir * (3.0f / -dir.y), lit = mid - dir * (3.0f / -dir.y);
+        EXPECT_LT(LumaOf(reached, *camera, shadowed), LumaOf(reached, *camera, {lit.x, 0, lit.z}) * 0.75f);
+    }
 }
 
 TEST_F(RenderFixture, AmbientAloneLightsWhatTheLightDoesNotReach) {

@@ -11,6 +11,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshParts.h"
 #include "engine/render/ShadowReach.h"
+#include "engine/render/ShadowRects.h"
 
 namespace brim {
 namespace {
@@ -76,6 +77,114 @@ TEST(ShadowReachTest, NoCasterOrClearedReachesNothing) {
     EXPECT_FALSE(reach.Reaches(under));
     ShadowReach fresh;
     EXPECT_FALSE(fresh.Reaches(under));
+}
+
+// Whether the light's ray back from `p` meets the 2 m cube standing at the origin.
+bool InCubeShadow(const Vector3& p, const Vector3& dir) {
+    float t0 = 0.0f, t1 = 1e9f;
+    const float o[3] = {p.x, p.y, p.z}, d[3] = {-dir.x, -dir.y, -dir.z};
+    const float lo[3] = {-1, 0, -1}, hi[3] = {1, 2, 1};
+    for (int k = 0; k < 3; ++k) {
+        if (std::fabs(d[k]) < 1e-9f) {
+            if (o[k] < lo[k] || o[k] > hi[k]) return false;
+            continue;
+        }
+        float a = (lo[k] - o[k]) / d[k], b = (hi[k] - o[k]) / d[k];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+    }
+    return t0 <= t1;
+}
+
+// A stretch of ground 20 m square beside the cube, flat or sloping up along +x, sampled on
+// a 0.1 m grid: every point in the cube's shadow lies in one of the regions, and the regions
+// cover little more than the shadow does.
+TEST(ShadowReachTest, RegionsHoldEveryShadowedPointOfTheGroundAndLittleElse) {
+    struct Case {
+        const char* name;
+        float elevation, slope;  // degrees; slope: rise of the ground along +x
+        bool givePlanes;
+    } cases[] = {
+        {"flat ground, high sun", 60, 0, false},
+        {"flat ground, low sun", 25, 0, false},
+        {"flat ground given as a plane", 25, 0, true},
+        {"a slope given as a plane", 30, 15, true},
+        {"a slope as a box alone", 30, 15, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShadowReach reach = OneCube(c.elevation, 0.05f);
+        const Vector3 dir = Quaternion::Euler(c.elevation, 90, 0) * Vector3::forward();
+        const float rise = std::tan(c.slope * Mathf::Deg2Rad);
+        // The ground's height at x; it starts at the cube's far side, below its top.
+        auto height = [&](float x) { return (x - 1.0f) * rise; };
+        Bounds ground;
+        ground.Encapsulate({1, height(1), -10});
+        ground.Encapsulate({21, height(21), 10});
+        const std::array<Vector3, 3> plane{Vector3{1, height(1), -10}, Vector3{21, height(21), -10},
+                                           Vector3{1, height(1), 10}};
+        std::vector<Bounds> regions;
+        reach.Regions(ground, c.givePlanes ? &plane : nullptr, c.givePlanes ? 1 : 0, regions);
+        ASSERT_FALSE(regions.empty());
+        int shadowed = 0, covered = 0, missed = 0;
+        for (float x = 1.05f; x < 21; x += 0.1f)
+            for (float z = -9.95f; z < 10; z += 0.1f) {
+                const Vector3 p{x, height(x), z};
+                const bool in = std::any_of(regions.begin(), regions.end(), [&](const Bounds& b) {
+                    return p.x >= b.min.x && p.x <= b.max.x && p.z >= b.min.z && p.z <= b.max.z &&
+                           p.y >= b.min.y - 1e-3f && p.y <= b.max.y + 1e-3f;
+                });
+                const bool dark = InCubeShadow(p, dir);
+                shadowed += dark;
+                covered += in;
+                missed += dark && !in;
+            }
+        ASSERT_GT(shadowed, 0);
+        EXPECT_EQ(missed, 0);
+        // A slope known only by its box smears the shadow along its height.
+        EXPECT_LT(covered, shadowed * (c.slope > 0 && !c.givePlanes ? 6 : 3)) << covered << " vs " << shadowed;
+    }
+}
+
+TEST(ShadowRectsTest, RectanglesHoldTheShadowOnScreenAndMergeWhenThatCostsNothing) {
+    // Looking straight down at the ground from 50 m, 100 x 100 m in a 1000 x 1000 picture.
+    const Quaternion down = Quaternion::Euler(90, 0, 0);
+    const Matrix4 viewProj = Matrix4::Orthographic(-50, 50, -50, 50, 1, 100) * Matrix4::View({0, 50, 0}, down);
+    ShadowRects rects;
+    rects.Begin(viewProj, 1000, 1000);
+    ShadowReach reach = OneCube(40, 0.05f);
+    Bounds ground;
+    ground.Encapsulate({-50, 0, -50});
+    ground.Encapsulate({50, 0, 50});
+    rects.Add(reach, ground);
+    ASSERT_FALSE(rects.rects().empty());
+    const Vector3 dir = Quaternion::Euler(40, 90, 0) * Vector3::forward();
+    int missed = 0, shadowed = 0;
+    for (float x = -49.95f; x < 50; x += 0.1f)
+        for (float z = -49.95f; z < 50; z += 0.1f) {
+            const Vector3 p{x, 0, z};
+            if (!InCubeShadow(p, dir)) continue;
+            ++shadowed;
+            const Vector4 clip = viewProj * Vector4{p.x, p.y, p.z, 1};
+            const float px = (clip.x / clip.w * 0.5f + 0.5f) * 1000, py = (clip.y / clip.w * 0.5f + 0.5f) * 1000;
+            missed += std::none_of(rects.rects().begin(), rects.rects().end(), [&](const PixelRect& r) {
+                return px >= static_cast<float>(r.x0) && px < static_cast<float>(r.x1) && py >= static_cast<float>(r.y0) &&
+                       py < static_cast<float>(r.y1);
+            });
+        }
+    ASSERT_GT(shadowed, 0);
+    EXPECT_EQ(missed, 0);
+    // The cube's 2 m and its shadow of under 4 m: a few hundred pixels across at most.
+    EXPECT_LT(rects.area(), 80L * 80L);
+
+    // A second ground box over the same spot adds nothing new; one far off adds its own.
+    const std::size_t before = rects.rects().size();
+    rects.Add(reach, ground);
+    EXPECT_EQ(rects.rects().size(), before);
+    rects.Clear();
+    EXPECT_TRUE(rects.rects().empty());
+    EXPECT_EQ(rects.area(), 0);
 }
 
 using Triangle = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>;
