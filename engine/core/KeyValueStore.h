@@ -5,7 +5,10 @@
 namespace brim {
 
 // Persistent key-value slots with a default per read. Writes are visible to
-// reads at once but become durable only at Flush().
+// reads at once but become durable only once flushed: Flush() makes them durable
+// before it returns; FlushSoon() hands them over and returns at once, and
+// WaitForFlushes() (the engine calls it before every frame is shown) waits until
+// what was handed over is durable.
 class KeyValueStore {
 public:
     virtual ~KeyValueStore() = default;
@@ -24,6 +27,11 @@ public:
 
     // Makes every write so far durable; false when the disk refused it.
     virtual bool Flush() = 0;
+    // Starts making every write so far durable without waiting for it.
+    virtual void FlushSoon() { Flush(); }
+    // Waits for every flush handed over; true when all of it is durable, false when
+    // the disk refused some (the store has reported it, and the next flush retries).
+    virtual bool WaitForFlushes() { return true; }
 };
 
 }  // namespace brim

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/CloneContext.h"
+#include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 
 namespace brim {
@@ -439,6 +440,13 @@ void Scene::Tick(double realDeltaSeconds) {
     }
     CompactFrameLists();
     inTick_ = false;
+    // Also covers what the destroyed and the newly loaded wrote after the picture was shown.
+    WaitForSaves();
+}
+
+void Scene::WaitForSaves() {
+    // A refused commit is reported by the store, which writes it again at the next flush.
+    if (KeyValueStore* store = Get<KeyValueStore>()) store->WaitForFlushes();
 }
 
 void Scene::RemoveSystem(SceneSystem& system) { std::erase(systems_, &system); }

@@ -28,11 +28,10 @@ namespace {
 
 // In the browser the database file lives in memory until the page copies it to
 // IndexedDB; a commit asks the page for that copy (the page's brimPersist).
-bool Persisted(bool committed) {
+void Persist() {
 #ifdef __EMSCRIPTEN__
-    if (committed) EM_ASM(if (typeof brimPersist === 'function') brimPersist(););
+    EM_ASM(if (typeof brimPersist === 'function') brimPersist(););
 #endif
-    return committed;
 }
 
 // Bump when the table layout changes, and migrate older files in TryOpen.
@@ -271,7 +270,8 @@ bool SqliteStore::LoadCache(sqlite3* db, const std::string& name, Cache& cache,
 }
 
 std::unique_ptr<SqliteStore> SqliteStore::TryOpen(const std::string& path, bool inMemory,
-                                                  std::ostream& warnings, OpenError& error) {
+                                                  std::ostream& warnings, OpenError& error,
+                                                  SerialWorker::Form commits) {
     sqlite3* raw = nullptr;
     const int openRc = sqlite3_open_v2(inMemory ? ":memory:" : path.c_str(), &raw,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -361,10 +361,11 @@ std::unique_ptr<SqliteStore> SqliteStore::TryOpen(const std::string& path, bool 
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     warnings << skipped;
     return std::unique_ptr<SqliteStore>(
-        new SqliteStore(db.release(), std::move(stmts), std::move(cache), path, warnings));
+        new SqliteStore(db.release(), std::move(stmts), std::move(cache), path, warnings, commits));
 }
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, std::ostream& warnings) {
+std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, std::ostream& warnings,
+                                               SerialWorker::Form commits) {
     const std::string name = file.string();
     std::error_code ec;
     if (file.has_parent_path()) {
@@ -381,7 +382,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, std::ostrea
     }
 
     OpenError first;
-    if (auto store = TryOpen(name, false, warnings, first)) return store;
+    if (auto store = TryOpen(name, false, warnings, first, commits)) return store;
     if (!first.damaged) {
         warnings << "SqliteStore: cannot open " << name << ": " << Printable(first.what) << '\n';
         return nullptr;
@@ -395,7 +396,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, std::ostrea
         return nullptr;
     }
     OpenError fresh;
-    auto store = TryOpen(name, false, warnings, fresh);
+    auto store = TryOpen(name, false, warnings, fresh, commits);
     if (!store) {
         warnings << "SqliteStore: moved unreadable " << name << " to " << moved.string()
                  << " but could not create a fresh store: " << Printable(fresh.what) << '\n';
@@ -406,21 +407,25 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, std::ostrea
     return store;
 }
 
-std::unique_ptr<SqliteStore> SqliteStore::OpenInMemory(std::ostream& warnings) {
+std::unique_ptr<SqliteStore> SqliteStore::OpenInMemory(std::ostream& warnings, SerialWorker::Form commits) {
     OpenError error;
-    auto store = TryOpen(":memory:", true, warnings, error);
+    auto store = TryOpen(":memory:", true, warnings, error, commits);
     if (!store) warnings << "SqliteStore: cannot open an in-memory store: " << Printable(error.what) << '\n';
     return store;
 }
 
 SqliteStore::SqliteStore(sqlite3* db, std::unique_ptr<Statements> statements, Cache cache,
-                         std::string name, std::ostream& warnings)
+                         std::string name, std::ostream& warnings, SerialWorker::Form commits)
     : db_(db), stmts_(std::move(statements)), name_(std::move(name)), warnings_(&warnings),
-      cache_(std::move(cache)) {}
+      cache_(std::move(cache)),
+      // A library built without its mutexes must not be used from two threads at all.
+      writer_(std::make_unique<SerialWorker>(sqlite3_threadsafe() == 0 ? SerialWorker::Form::Caller : commits)) {}
 
 SqliteStore::~SqliteStore() {
-    // Unflushed writes are dropped on purpose, as a killed process would drop them.
-    RollbackIfOpen();
+    // What was handed over is kept; writes never flushed are dropped on purpose, as a
+    // killed process would drop them.
+    WaitForFlushes();
+    writer_.reset();
     stmts_.reset();
     sqlite3_close_v2(db_);
 }
@@ -512,8 +517,7 @@ void SqliteStore::Write(std::string_view key, Value value) {
         it = cache_.emplace(std::string(key), std::move(value)).first;
     else
         it->second = std::move(value);
-    if (needsRewrite_) return;
-    if (!BeginIfNeeded() || !Upsert(it->first, it->second)) MarkFailed("saving a value");
+    if (!needsRewrite_) pending_.rows.insert_or_assign(it->first, it->second);
 }
 
 bool SqliteStore::ConvertsTo(const Value& value, std::size_t kind) {
@@ -527,33 +531,66 @@ bool SqliteStore::ConvertsTo(const Value& value, std::size_t kind) {
 void SqliteStore::DeleteKey(std::string_view key) {
     const auto it = cache_.find(key);
     if (it == cache_.end()) return;
+    if (!needsRewrite_) pending_.rows.insert_or_assign(std::string(key), std::nullopt);
     cache_.erase(it);
-    if (needsRewrite_) return;
-    bool ok = BeginIfNeeded() && BindText(stmts_->remove, 1, key) == SQLITE_OK &&
-              Run(stmts_->remove) == SQLITE_DONE;
-    if (!ok) MarkFailed("deleting a key");
 }
 
 void SqliteStore::DeleteAll() {
     cache_.clear();
-    if (needsRewrite_) return;
-    // Runs even on an empty cache: it also clears rows that were skipped at open.
-    if (!BeginIfNeeded() || Run(stmts_->removeAll) != SQLITE_DONE) MarkFailed("deleting all keys");
+    // Written even for an empty cache: it also clears rows that were skipped at open.
+    pending_.clearAll = true;
+    pending_.rows.clear();
 }
 
 bool SqliteStore::Flush() {
-    if (needsRewrite_) return Persisted(RewriteFromCache());
-    if (sqlite3_get_autocommit(db_)) return true;
-    if (Run(stmts_->commit) == SQLITE_DONE) return Persisted(true);
-    *warnings_ << "SqliteStore: " << name_ << ": flush failed (" << Printable(sqlite3_errmsg(db_))
-               << "); values stay in memory and the next flush retries\n";
-    RollbackIfOpen();
-    needsRewrite_ = true;
-    return false;
+    FlushSoon();
+    return WaitForFlushes();
 }
 
-bool SqliteStore::BeginIfNeeded() {
-    return !sqlite3_get_autocommit(db_) || Run(stmts_->begin) == SQLITE_DONE;
+void SqliteStore::FlushSoon() {
+    if (needsRewrite_) {
+        pending_.clearAll = true;
+        pending_.rows.clear();
+        for (const auto& [key, value] : cache_) pending_.rows.emplace(key, value);
+        needsRewrite_ = false;
+    } else if (pending_.empty()) {
+        return;
+    }
+    handedOver_ = true;
+    writer_->Post([this, batch = std::exchange(pending_, Batch{})] { Commit(batch); });
+}
+
+bool SqliteStore::WaitForFlushes() {
+    if (!handedOver_) return !needsRewrite_;
+    writer_->Wait();
+    handedOver_ = false;
+    if (outcome_.failed) {
+        *warnings_ << "SqliteStore: " << name_ << ": flush failed (" << Printable(outcome_.error)
+                   << "); values stay in memory and the next flush retries\n";
+        outcome_ = Outcome{};
+        // The rows changed since are in the cache, which the retry writes whole.
+        pending_ = Batch{};
+        needsRewrite_ = true;
+    }
+    return !needsRewrite_;
+}
+
+void SqliteStore::Commit(const Batch& batch) {
+    // After a failure the file lacks that batch; the later ones would build on it, so
+    // they wait for the rewrite from the cache, which holds them all.
+    if (outcome_.failed) return;
+    bool ok = Run(stmts_->begin) == SQLITE_DONE;
+    if (ok && batch.clearAll) ok = Run(stmts_->removeAll) == SQLITE_DONE;
+    for (auto it = batch.rows.begin(); ok && it != batch.rows.end(); ++it)
+        ok = it->second ? Upsert(it->first, *it->second) : Remove(it->first);
+    if (ok) ok = Run(stmts_->commit) == SQLITE_DONE;
+    if (ok) {
+        Persist();
+        return;
+    }
+    outcome_.failed = true;
+    outcome_.error = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) Run(stmts_->rollback);
 }
 
 bool SqliteStore::Upsert(std::string_view key, const Value& value) {
@@ -576,31 +613,12 @@ bool SqliteStore::Upsert(std::string_view key, const Value& value) {
     return Run(s) == SQLITE_DONE;
 }
 
-void SqliteStore::MarkFailed(const char* what) {
-    if (!needsRewrite_) {
-        *warnings_ << "SqliteStore: " << name_ << ": " << what << " failed (" << Printable(sqlite3_errmsg(db_))
-                   << "); keeping it in memory until the next flush\n";
-    }
-    needsRewrite_ = true;
-}
-
-bool SqliteStore::RewriteFromCache() {
-    RollbackIfOpen();
-    bool ok = Run(stmts_->begin) == SQLITE_DONE && Run(stmts_->removeAll) == SQLITE_DONE;
-    for (auto it = cache_.begin(); ok && it != cache_.end(); ++it) ok = Upsert(it->first, it->second);
-    if (ok) ok = Run(stmts_->commit) == SQLITE_DONE;
-    if (!ok) {
-        *warnings_ << "SqliteStore: " << name_ << ": flush failed (" << Printable(sqlite3_errmsg(db_))
-                   << "); values stay in memory and the next flush retries\n";
-        RollbackIfOpen();
+bool SqliteStore::Remove(std::string_view key) {
+    if (BindText(stmts_->remove, 1, key) != SQLITE_OK) {
+        sqlite3_clear_bindings(stmts_->remove);
         return false;
     }
-    needsRewrite_ = false;
-    return true;
-}
-
-void SqliteStore::RollbackIfOpen() {
-    if (!sqlite3_get_autocommit(db_)) Run(stmts_->rollback);
+    return Run(stmts_->remove) == SQLITE_DONE;
 }
 
 }  // namespace brim

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "engine/core/KeyValueStore.h"
+#include "engine/platform/SerialWorker.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -18,13 +19,16 @@ namespace brim {
 // Player prefs in one SQLite file (WAL, synchronous=NORMAL).
 //
 // Reads come from a cache loaded at open. Writes update the cache at once and
-// join an open transaction that Flush() commits. After Flush() returns true the
-// data survives the process being killed; a power cut may still drop the last
-// few flushes, but never leaves a half-written store.
+// are kept as the rows changed since the last flush. A flush hands copies of those
+// rows to the store's writer, which commits them as one transaction on a thread of
+// its own (or on the caller's, in the browser), in the order they were handed over.
+// Nothing else touches the connection after open. After Flush() or WaitForFlushes()
+// returns true the data survives the process being killed; a power cut may still
+// drop the last few flushes, but never leaves a half-written store.
 //
-// The destructor does NOT flush: writes made since the last Flush() are lost,
-// exactly as if the process had been killed. Call Flush() yourself, e.g. when
-// the game goes to the background.
+// The destructor waits for the commits already handed over, but does NOT flush:
+// writes never flushed are lost, exactly as if the process had been killed. Call
+// Flush() yourself, e.g. when the game goes to the background.
 //
 // A key holds one kind of value. Reading it as another kind converts it when
 // the text or number says exactly one number of that kind ("12" reads as 12,
@@ -32,7 +36,7 @@ namespace brim {
 // the kind; an old value that did not convert is first kept under
 // "<key>#recovered", with a warning, so nothing is overwritten unseen.
 //
-// Not thread-safe; use from one thread.
+// Not thread-safe; use from one thread (the writer is the store's own business).
 class SqliteStore final : public KeyValueStore {
 public:
     // Opens or creates `file`, making parent directories as needed. A file that
@@ -43,12 +47,14 @@ public:
     // only when no usable store can be had at that path (unwritable directory,
     // file locked or read-only). `warnings` must outlive the store: later
     // write failures are reported there too.
-    static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file,
-                                             std::ostream& warnings);
+    // `commits` says where the writer runs.
+    static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file, std::ostream& warnings,
+                                             SerialWorker::Form commits = SerialWorker::ForThisPlatform());
 
-    // A store that never touches disk, for headless runs and tests; Flush()
-    // succeeds but nothing outlives the object.
-    static std::unique_ptr<SqliteStore> OpenInMemory(std::ostream& warnings);
+    // A store that never touches disk, for headless runs and tests; its commits
+    // take the same way as a file's, but nothing outlives the object.
+    static std::unique_ptr<SqliteStore> OpenInMemory(std::ostream& warnings,
+                                                     SerialWorker::Form commits = SerialWorker::ForThisPlatform());
 
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
@@ -66,22 +72,39 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
 
-    // Commits pending writes. On failure (disk full, I/O error) writes a
-    // warning and returns false; the cache keeps every value and the next
-    // Flush() tries again from it.
+    // Commits pending writes and waits for every commit handed over. On failure
+    // (disk full, I/O error) writes a warning and returns false; the cache keeps
+    // every value and the next flush writes every row again from it.
     bool Flush() override;
+    // Hands the rows changed since the last flush to the writer and returns.
+    void FlushSoon() override;
+    // Waits for the writer; a failure is reported here, as in Flush().
+    bool WaitForFlushes() override;
 
 private:
     using Value = std::variant<int, float, std::string>;
     using Cache = std::map<std::string, Value, std::less<>>;
     struct Statements;
     struct OpenError;
+    // What one commit writes: every row first (clearAll), then each row named, with
+    // no value for a row deleted.
+    struct Batch {
+        bool clearAll = false;
+        std::map<std::string, std::optional<Value>, std::less<>> rows;
+        bool empty() const { return !clearAll && rows.empty(); }
+    };
+    // Written by the writer's commits, read by the game's thread after a wait.
+    struct Outcome {
+        bool failed = false;
+        std::string error;
+    };
 
     SqliteStore(sqlite3* db, std::unique_ptr<Statements> statements, Cache cache,
-                std::string name, std::ostream& warnings);
+                std::string name, std::ostream& warnings, SerialWorker::Form commits);
 
     static std::unique_ptr<SqliteStore> TryOpen(const std::string& path, bool inMemory,
-                                                std::ostream& warnings, OpenError& error);
+                                                std::ostream& warnings, OpenError& error,
+                                                SerialWorker::Form commits);
     static bool LoadCache(sqlite3* db, const std::string& name, Cache& cache,
                           std::string& skipped);
 
@@ -92,20 +115,24 @@ private:
     static bool ConvertsTo(const Value& value, std::size_t kind);
 
     void Write(std::string_view key, Value value);
-    bool BeginIfNeeded();
+
+    // On the writer only.
+    void Commit(const Batch& batch);
     bool Upsert(std::string_view key, const Value& value);
-    void MarkFailed(const char* what);
-    bool RewriteFromCache();
-    void RollbackIfOpen();
+    bool Remove(std::string_view key);
 
     sqlite3* db_;
     std::unique_ptr<Statements> stmts_;
     std::string name_;
     std::ostream* warnings_;
     Cache cache_;
-    // Set when the file may no longer match the cache; Flush() then rewrites
-    // every row from the cache instead of committing the open transaction.
+    Batch pending_;
+    // Set when the file may no longer match the cache; the next flush then rewrites
+    // every row from the cache instead of the rows changed.
     bool needsRewrite_ = false;
+    bool handedOver_ = false;  // a commit may still be in flight
+    Outcome outcome_;
+    std::unique_ptr<SerialWorker> writer_;
 };
 
 }  // namespace brim

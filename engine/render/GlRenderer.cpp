@@ -186,6 +186,7 @@ void GlRenderer::EndOfFrame() {
         for (std::size_t i = 3; i < frame.rgba.size(); i += 4) frame.rgba[i] = 255;  // a picture is opaque
         TakePixels(std::move(frame));
     }
+    scene().WaitForSaves();  // a commit still in flight ran beside the drawing
     platform().SwapBuffers();
     if (finishEachFrame_) glFinish();
     if (++frames_ % 300 == 0) resources_.Sweep();

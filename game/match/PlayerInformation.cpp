@@ -55,8 +55,9 @@ void PlayerInformation::SetStore(KeyValueStore* s) { store = s; }
 KeyValueStore* PlayerInformation::Store() { return store; }
 
 void PlayerInformation::Flush() {
-    // A refused flush is already reported by the store, which retries on the next one.
-    if (store != nullptr) store->Flush();
+    // Committed beside the rest of the frame, and waited for before the frame is shown. A
+    // refused flush is reported by the store, which retries on the next one.
+    if (store != nullptr) store->FlushSoon();
 }
 
 void PlayerInformation::LoadGameDatas() {
@@ -131,7 +132,7 @@ void PlayerInformation::BuyCar(int carIndex) {
     ownCars = FormatConvetor::ReplaceIndex(NormalizeOwnCars(ownCars), carIndex, "1");
     if (store == nullptr) return;
     store->SetString(KeyOwnCars, ownCars);
-    Flush();
+    store->Flush();  // a purchase (the coins paid with it included) is on disk before it goes on
 }
 
 void PlayerInformation::SetFreeGiftTime(std::string_view newStringDateTime) {

@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Scene.h"
 #include "engine/platform/SqliteStore.h"
 
 namespace fs = std::filesystem;
@@ -464,7 +465,7 @@ TEST_F(PlayerInformationTest, EveryChangeIsFlushedAtOnce) {
     }
 }
 
-TEST_F(PlayerInformationTest, EveryChangeSurvivesTheProcessBeingKilledRightAfter) {
+TEST_F(PlayerInformationTest, EveryChangeSurvivesTheProcessBeingKilledRightAfterItsFrameIsShown) {
     const auto changes = ProfileChanges();
     for (std::size_t i = 0; i < changes.size(); ++i) {
         const ProfileChange& c = changes[i];
@@ -482,10 +483,13 @@ TEST_F(PlayerInformationTest, EveryChangeSurvivesTheProcessBeingKilledRightAfter
             std::ostringstream warnings;
             auto store = SqliteStore::Open(file, warnings);
             if (store == nullptr) _exit(2);
+            Scene scene;
+            scene.Provide<KeyValueStore>(store.get());
             P::SetStore(store.get());
             P::ForgetLoadedDatas();
             P::LoadGameDatas();
             c.change();
+            scene.WaitForSaves();  // what the engine does before the frame is shown
             raise(SIGKILL);
             _exit(3);
         }

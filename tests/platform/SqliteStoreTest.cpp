@@ -627,11 +627,11 @@ TEST_F(StoreFileTest, WriteFailuresKeepValuesInMemoryUntilAFlushSucceeds) {
     struct Case {
         const char* name;
         // Runs in the child on a store holding small=1 and doomed=1, flushed.
-        void (*whileFull)(SqliteStore& store, std::ostringstream& warnings, FileSizeLimit& limit);
+        void (*whileFull)(SqliteStore& store, std::ostringstream& warnings, FileSizeLimit& limit, const fs::path& file);
     };
     const Case cases[] = {
         {"failing at commit",
-         [](SqliteStore& store, std::ostringstream& w, FileSizeLimit& limit) {
+         [](SqliteStore& store, std::ostringstream& w, FileSizeLimit& limit, const fs::path&) {
              limit.Tighten();
              store.SetString("payload0", std::string(200 * 1024, 'p'));  // fits the page cache
              store.SetInt("small", 2);
@@ -644,33 +644,43 @@ TEST_F(StoreFileTest, WriteFailuresKeepValuesInMemoryUntilAFlushSucceeds) {
              limit.Lift();
              Require(store.Flush(), 44);
          }},
-        {"failing inside a Set",
-         [](SqliteStore& store, std::ostringstream& w, FileSizeLimit& limit) {
+        {"failing on the writer while the game goes on",
+         [](SqliteStore& store, std::ostringstream& w, FileSizeLimit& limit, const fs::path& file) {
              limit.Tighten();
-             // More than the page cache holds, so pages spill to the WAL during the Sets.
+             // More than the page cache holds, so pages spill to the WAL during the commit.
              for (int i = 0; i < 3; ++i) store.SetString("payload" + std::to_string(i), std::string(1 << 20, 'p'));
-             Require(!w.str().empty(), 50);
+             store.FlushSoon();
+             Require(w.str().empty(), 50);  // a Set or a hand-over never touches the disk
              store.SetInt("small", 2);
              store.DeleteKey("doomed");
+             store.FlushSoon();  // handed over behind the doomed commit
+             Require(!store.WaitForFlushes(), 51);
+             Require(w.str().find("flush failed") != std::string::npos, 52);
+             Require(!store.WaitForFlushes(), 53);  // not retried yet, so still not on disk
+             // Neither commit reached the file: the second builds on the first, so it waits
+             // for the rewrite rather than land without it.
+             Require(Raw(file, "SELECT group_concat(key) FROM kv") == "doomed,small", 54);
              store.SetInt("while full", 3);
              limit.Lift();
-             Require(store.Flush(), 51);  // the disk recovered before the flush
+             Require(store.Flush(), 55);  // the disk recovered before the flush
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        file_ = dir_.path() / c.name / "prefs.db";
+    for (const Case& c : cases)
+    for (const auto form : {brim::SerialWorker::Form::Thread, brim::SerialWorker::Form::Caller}) {
+        const bool threaded = form == brim::SerialWorker::Form::Thread;
+        SCOPED_TRACE(std::string(c.name) + (threaded ? ", on the writer thread" : ", on the caller"));
+        file_ = dir_.path() / c.name / (threaded ? "thread" : "caller") / "prefs.db";
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             FileSizeLimit limit;
             std::ostringstream w;
-            auto store = SqliteStore::Open(file_, w);
+            auto store = SqliteStore::Open(file_, w, form);
             Require(store != nullptr, 10);
             store->SetInt("small", 1);
             store->SetInt("doomed", 1);
             Require(store->Flush(), 11);
-            c.whileFull(*store, w, limit);
+            c.whileFull(*store, w, limit, file_);
             _exit(0);
         }
         const int status = WaitFor(pid);
