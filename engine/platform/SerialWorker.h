@@ -4,11 +4,12 @@
 
 namespace brim {
 
-// Runs small jobs one after another, in the order they were given, away from the caller.
+// Runs small jobs one at a time, in the order they were given, away from the caller.
 // The desktop form keeps one thread for its whole life (starting a thread costs more than
-// the jobs it is meant for); the browser has no threads, so there, and wherever a caller
-// asks for it, a job runs inside Post on the caller's thread. Either way jobs see each
-// other's effects in order, and after Wait the caller sees all of them.
+// the jobs it is meant for); a job that thread has not begun when the caller waits runs on
+// the caller instead. The browser has no threads, so there, and wherever a caller asks for
+// it, a job runs inside Post on the caller's thread. Either way jobs see each other's
+// effects in order, never two at once, and after Wait the caller sees all of them.
 class SerialWorker {
 public:
     enum class Form { Thread, Caller };
@@ -22,10 +23,8 @@ public:
     SerialWorker& operator=(const SerialWorker&) = delete;
 
     void Post(std::function<void()> job);
-    // Returns once every job given so far has run.
+    // Returns once every job given so far has run (on the caller, if not yet begun).
     void Wait();
-
-    Form form() const { return thread_ ? Form::Thread : Form::Caller; }
 
 private:
     struct Thread;

@@ -22,7 +22,7 @@ namespace brim {
 // are kept as the rows changed since the last flush. A flush hands copies of those
 // rows to the store's writer, which commits them as one transaction on a thread of
 // its own (or on the caller's, in the browser), in the order they were handed over.
-// Nothing else touches the connection after open. After Flush() or WaitForFlushes()
+// After open only those commits touch the connection, one at a time. After Flush() or WaitForFlushes()
 // returns true the data survives the process being killed; a power cut may still
 // drop the last few flushes, but never leaves a half-written store.
 //
