@@ -440,7 +440,8 @@ void Scene::Tick(double realDeltaSeconds) {
     }
     CompactFrameLists();
     inTick_ = false;
-    // Also covers what the destroyed and the newly loaded wrote after the picture was shown.
+    // Headless frames are shown nowhere, so they end here; a drawn frame has waited before
+    // its swap too, and this covers what was destroyed or loaded after it.
     WaitForSaves();
 }
 

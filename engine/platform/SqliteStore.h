@@ -21,10 +21,11 @@ namespace brim {
 // Reads come from a cache loaded at open. Writes update the cache at once and
 // are kept as the rows changed since the last flush. A flush hands copies of those
 // rows to the store's writer, which commits them as one transaction on a thread of
-// its own (or on the caller's, in the browser), in the order they were handed over.
-// After open only those commits touch the connection, one at a time. After Flush() or WaitForFlushes()
-// returns true the data survives the process being killed; a power cut may still
-// drop the last few flushes, but never leaves a half-written store.
+// its own (or on the caller's: in the browser, or with a SQLite built without its
+// mutexes), in the order they were handed over. After open only those commits touch
+// the connection, one at a time. After Flush() or WaitForFlushes() returns true the
+// data survives the process being killed; a power cut may still drop the last few
+// flushes, but never leaves a half-written store.
 //
 // The destructor waits for the commits already handed over, but does NOT flush:
 // writes never flushed are lost, exactly as if the process had been killed. Call
