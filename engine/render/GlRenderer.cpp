@@ -343,7 +343,10 @@ void GlRenderer::DrawWide(const RenderList::Item& item, const GlResources::GpuMe
         rects_.Add(reach_, world, planes_.data(), planes_.size());
     };
     for (const MeshPart& p : g.parts) piece(p.firstIndex, p.indexCount, p.bounds.Transformed(item.model), &p);
-    if (g.parts.empty()) {
+    if (g.parts.empty() && !(receives && onlyWhereReached_)) {
+        // Whole or not at all; columns only serve to find rectangles.
+        piece(0, static_cast<std::uint32_t>(g.indexCount), item.bounds, nullptr);
+    } else if (g.parts.empty()) {
         // A small mesh scaled up (a lawn): its box in columns of about a part's size, so that a
         // flat one does not throw every shadow's whole depth across the picture.
         const Bounds& b = item.bounds;
