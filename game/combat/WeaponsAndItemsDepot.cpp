@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "game/combat/Weapon.h"
+#include "game/match/LaterFrames.h"
 
 namespace brim {
 
@@ -25,15 +26,24 @@ GameObject* WeaponsAndItemsDepot::Copy(const Ref<GameObject>& templ) {
     return &copy;
 }
 
-GameObject* WeaponsAndItemsDepot::GetRandomWeaponsAndItems() {
+const Ref<GameObject>& WeaponsAndItemsDepot::RandomItem() const {
     switch (Random::Range(0, 6)) {
-        case 0: return Copy(heartItem);
-        case 1: return Copy(shotgunItem);
-        case 2: return Copy(machineGunItem);
-        case 3: return Copy(rpgItem);
-        case 4: return Copy(grenadeItem);
-        default: return Copy(ak47Item);
+        case 0: return heartItem;
+        case 1: return shotgunItem;
+        case 2: return machineGunItem;
+        case 3: return rpgItem;
+        case 4: return grenadeItem;
+        default: return ak47Item;
     }
+}
+
+GameObject* WeaponsAndItemsDepot::GetRandomWeaponsAndItems() { return Copy(RandomItem()); }
+
+void WeaponsAndItemsDepot::DropRandomWeaponsAndItems(const Vector3& position) {
+    // Drawn now, so the match's draws keep their order; the wreck's frame has enough to do.
+    LaterFrames::Run(*this, [this, templ = RandomItem(), position] {
+        if (GameObject* item = Copy(templ)) item->transform().SetPosition(position);
+    });
 }
 
 GameObject* WeaponsAndItemsDepot::GetWeapon(WeaponType weaponType) {

@@ -25,6 +25,8 @@ public:
 
     // A heart or one of the five weapon crates, each one time in six; null without its template.
     GameObject* GetRandomWeaponsAndItems() override;
+    // The kind is drawn at once and the pickup placed a frame later (LaterFrames).
+    void DropRandomWeaponsAndItems(const Vector3& position) override;
     // A new weapon of the kind; null for TankGun and None, which the depot does not hold.
     GameObject* GetWeapon(WeaponType weaponType);
     GameObject* GetHeart();
@@ -39,6 +41,7 @@ public:
 
 private:
     GameObject* Copy(const Ref<GameObject>& templ);
+    const Ref<GameObject>& RandomItem() const;
     void KeepReady();
 
     CopyReserve ready_;

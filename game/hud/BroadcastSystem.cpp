@@ -6,6 +6,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Localization.h"
 #include "game/match/GameManager.h"
+#include "game/match/LaterFrames.h"
 
 namespace brim {
 
@@ -45,7 +46,11 @@ std::string BroadcastSystem::CombineContent(GameBroadcastEventType gameBroadcast
 
 void BroadcastSystem::AddNewBroadcastMessage(GameBroadcastEventType gameBroadcastEventType,
                                              const std::string& whoOrWhere) {
-    AddNewBroadcastMessage(CombineContent(gameBroadcastEventType, whoOrWhere));
+    // Worded now (a death line counts the survivors as they are at the death) and shown a
+    // frame or so later, out of the frame that pays for the event; not after a reset.
+    LaterFrames::Run(*this, [this, line = CombineContent(gameBroadcastEventType, whoOrWhere), clears = clears_] {
+        if (clears == clears_) AddNewBroadcastMessage(line);
+    });
 }
 
 void BroadcastSystem::AddNewBroadcastMessage(const std::string& message) {
@@ -78,6 +83,7 @@ void BroadcastSystem::Welcome1() { AddNewBroadcastMessage(Localization::Get("Bro
 void BroadcastSystem::Reset() { ClearAll(); }
 
 void BroadcastSystem::ClearAll() {
+    ++clears_;
     for (auto it = messageList.rbegin(); it != messageList.rend(); ++it)
         if (GameObject* label = it->get()) scene().Destroy(*label);
     messageList.clear();

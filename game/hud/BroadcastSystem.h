@@ -34,6 +34,7 @@ public:
     std::vector<Ref<GameObject>> messageList;
     Ref<GameObject> broadcastMessage_Template;
 
+    // The line is worded now and shown in a later frame (LaterFrames).
     void AddNewBroadcastMessage(GameBroadcastEventType gameBroadcastEventType, const std::string& whoOrWhere) override;
     void AddNewBroadcastMessage(const std::string& message) override;
     // The line of the kind in the current language; death lines count the survivors left.
@@ -60,6 +61,8 @@ private:
     void KeepReady();
 
     CopyReserve ready_;
+    // Clearings so far: a line worded before one is not shown after it.
+    unsigned clears_ = 0;
 };
 
 }  // namespace brim

@@ -6,6 +6,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/hud/GameCamera.h"
 #include "game/match/FormatConvetor.h"
+#include "game/match/LaterFrames.h"
 #include "game/match/PlayerInformation.h"
 #include "game/menus/GameMainMenu.h"
 #include "game/menus/GameOverMenu.h"
@@ -76,11 +77,21 @@ void GameManager::SurvivorDie_Simulation() {
 
 void GameManager::PlayerKill() {
     playerKills += 1;
-    // The coin and the car's bonus are one write and one flush: the store never holds half
-    // a reward, and the kill's frame commits once.
+    // The coin and the car's bonus are one write and one hand-over: the store never holds
+    // half a reward. Waking the store's writer is left to a later frame with the label, so
+    // the coins are on disk before the player is shown them, and in the profile (for any
+    // flush, quitting's included) from the kill on.
     const int reward = 1 + KillBonus(PlayerInformation::usingCarIndex);
-    PlayerInformation::AddMoney(reward);
+    PlayerInformation::AddMoneyUnflushed(reward);
     getMoney += reward;
+    LaterFrames::Run(*this, [this] {
+        PlayerInformation::Flush();
+        // Shown a frame after the hand-over, whose frame ends once the coins are on disk.
+        LaterFrames::Run(*this, [this] { ShowKillReward(); });
+    });
+}
+
+void GameManager::ShowKillReward() {
     if (gamePlayingMenu) gamePlayingMenu->GetMoney();
     PlayGetMoneySound();
 }

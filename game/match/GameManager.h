@@ -72,6 +72,8 @@ public:
     bool IsMyID(int id) const { return id == myID; }
     void SurvivorDie(bool isPlayerDie);
     void SurvivorDie_Simulation();
+    // The kill and its coins count at once; the coins' hand-over to the store, their label
+    // and their chime follow in a later frame (LaterFrames), out of the kill's own frame.
     void PlayerKill();
     void GetItem(GameItemType gameItemType, WeaponType weaponType);
     void WeaponReloading();
@@ -80,6 +82,7 @@ public:
     void HideWarning_LeaveThePoisonGas();
     void WinAddMoney();
     void PlayGetMoneySound();
+    void ShowKillReward();
     void DestroyLogo();
     void StartGameButtonOpen();
     void GameStart();

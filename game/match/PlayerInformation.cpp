@@ -108,14 +108,19 @@ void PlayerInformation::ForgetLoadedDatas() {
 int PlayerInformation::Money() { return UnmaskMoney(money); }
 
 void PlayerInformation::SetMoney(int value) {
-    value = NonNegative(value);
-    money = MaskMoney(value);
-    if (store == nullptr) return;
-    store->SetInt(KeyMoney, value);
+    KeepMoney(value);
     Flush();
 }
 
 void PlayerInformation::AddMoney(int amount) { SetMoney(SaturatingAdd(Money(), amount)); }
+
+void PlayerInformation::AddMoneyUnflushed(int amount) { KeepMoney(SaturatingAdd(Money(), amount)); }
+
+void PlayerInformation::KeepMoney(int value) {
+    value = NonNegative(value);
+    money = MaskMoney(value);
+    if (store != nullptr) store->SetInt(KeyMoney, value);
+}
 
 void PlayerInformation::ChooseCar(int carIndex, CarColor carColor) {
     if (!ValidCarIndex(carIndex) || !ValidColor(static_cast<int>(carColor))) return;

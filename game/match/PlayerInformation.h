@@ -14,7 +14,8 @@ class KeyValueStore;
 enum class CarColor { Red = 0, Yellow = 1, Blue = 2, Black = 3, White = 4, Green = 5 };
 
 // The player's profile. Every change is written to the store and flushed at
-// once, so killing the game right after loses nothing.
+// once, so killing the game right after loses nothing; only a kill's coins wait
+// a frame or so for their flush (AddMoneyUnflushed), and are shown after it.
 //
 // The store is handed in by start-up (SetStore) rather than found globally.
 // With no store set every operation still updates the fields; it just keeps
@@ -57,6 +58,11 @@ public:
     static void SetMoney(int value);
     // Saturates at the largest balance instead of wrapping.
     static void AddMoney(int amount);
+    // The same, handed to the store by the next Flush (or the next change): for a frame
+    // that must not also pay for waking the store's writer. Flush before showing it.
+    static void AddMoneyUnflushed(int amount);
+    // Hands every change so far to the store's writer.
+    static void Flush();
 
     // An index outside the car slots or an unknown colour changes nothing.
     static void ChooseCar(int carIndex, CarColor carColor);
@@ -95,7 +101,7 @@ private:
         return static_cast<int>(((x >> 13) | (x << 19)) ^ MaskKey);
     }
 
-    static void Flush();
+    static void KeepMoney(int value);
 
     static inline std::uint32_t money = MaskMoney(0);
     static inline std::mutex giftTimeMutex;

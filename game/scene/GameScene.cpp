@@ -16,6 +16,7 @@
 #include "game/match/GameInitialize.h"
 #include "game/ads/AD.h"
 #include "game/match/GameManager.h"
+#include "game/match/LaterFrames.h"
 #include "game/menus/CarsStoreMenu.h"
 #include "game/scene/AfterMatchAssembly.h"
 #include "game/scene/AtmosphereAssembly.h"
@@ -77,6 +78,7 @@ void GameScene::Build(Scene& scene) {
     auto& manager = managerObj.AddComponent<GameManager>();
     managerObj.AddComponent<GameInitialize>();
     managerObj.AddComponent<GameFrameSetting>();
+    managerObj.AddComponent<LaterFrames>();
 
     GameCamera& gameCamera = BuildCameraRig(scene);
     manager.gameCamera = &gameCamera;

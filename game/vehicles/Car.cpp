@@ -8,6 +8,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/GamePool.h"
 #include "game/match/GameItemType.h"
+#include "game/match/LaterFrames.h"
 #include "game/vehicles/CarUIs.h"
 #include "game/vehicles/PlayerCarControl.h"
 #include "game/vehicles/SimpleCarController.h"
@@ -90,11 +91,13 @@ void Car::BeHit(int damage, int attackerID) {
     if (nowHp == 0) {
         // Named as the feed names it: one point is a bullet, more a blast.
         endCause = damage == 1 ? "gunned" : "blown";
+        // What the death shows comes in the frames after it, in the order posted here: the
+        // burst first, then the feed line and the pickup.
+        Explosion();
         SendBroadcast(damage == 1 ? GameBroadcastEventType::SurvivorBeKilledWithGunDown
                                   : GameBroadcastEventType::SurvivorBeKilledWithExplosion,
                       "");
         InstantiateItem();
-        Explosion();
         BeDestroy(attackerID);
     }
 }
@@ -135,8 +138,8 @@ void Car::Poison() {
     ShowHp();
     if (nowHp == 0) {
         endCause = "gas";
-        SendBroadcast(GameBroadcastEventType::SurvivorDrowningBeKilledWithPoison, "");
         Explosion();
+        SendBroadcast(GameBroadcastEventType::SurvivorDrowningBeKilledWithPoison, "");
         BeDestroy(NoAttacker);
     } else if (CarAudioApi* audio = carAudio()) {
         audio->PlayBeenPoison();
@@ -151,7 +154,7 @@ void Car::Drowned() {
     if (beDestroy) return;
     endCause = "drowned";
     SendBroadcast(GameBroadcastEventType::SurvivorDrowned, "");
-    SpawnParticle(false);
+    SpawnParticle(false, transform().position());
     if (CarAudioApi* audio = carAudio()) audio->PlayFellIntoWater();
     Invoke("PlayBubbling", 0.5, [this] {
         if (CarAudioApi* audio = carAudio()) audio->PlayBubbling();
@@ -160,18 +163,24 @@ void Car::Drowned() {
     BeDestroy(NoAttacker);
 }
 
-void Car::SpawnParticle(bool explosion) {
+void Car::SpawnParticle(bool explosion, const Vector3& position) {
     const Ref<GameObjectPool>& pool = explosion ? GamePool::explosionPool : GamePool::sprayOfWaterPool;
     if (!pool) return;
-    GameObject* particle = pool->Spawn(transform().position(), Quaternion::Euler(270.0f, 0.0f, 0.0f));
+    GameObject* particle = pool->Spawn(position, Quaternion::Euler(270.0f, 0.0f, 0.0f));
     if (!particle) return;
     if (auto* control = FindApi<ParticleControlApi>(*particle)) control->Active();
 }
 
 void Car::Explosion() {
-    if (auto* body = gameObject().GetComponent<Rigidbody>())
-        body->AddExplosionForce(body->mass * 30.0f, transform().position(), 1.0f, 1.0f);
-    SpawnParticle(true);
+    const Vector3 at = transform().position();
+    if (auto* body = gameObject().GetComponent<Rigidbody>()) body->AddExplosionForce(body->mass * 30.0f, at, 1.0f, 1.0f);
+    // The push is what the match feels; the burst, the fire and the bang follow a frame
+    // later, where they do not add to the death's own frame.
+    LaterFrames::Run(*this, [this, at] { ExplosionEffects(at); });
+}
+
+void Car::ExplosionEffects(const Vector3& at) {
+    SpawnParticle(true, at);
     if (ignitionPoint_Template && ignitionPoint) {
         GameObject& fire = scene().Instantiate(*ignitionPoint_Template, ignitionPoint->transform().position(),
                                                Quaternion::identity());
@@ -185,8 +194,7 @@ void Car::InstantiateItem() {
     if (Random::Range(0, 2) != 0) return;
     auto* depot = FindTaggedApi<WeaponsAndItemsDepotApi>(scene(), "WeaponsAndItemsDepot");
     if (!depot) return;
-    if (GameObject* item = depot->GetRandomWeaponsAndItems())
-        item->transform().SetPosition(transform().position() + Vector3{0.0f, 1.5f, 0.0f});
+    depot->DropRandomWeaponsAndItems(transform().position() + Vector3{0.0f, 1.5f, 0.0f});
 }
 
 void Car::SendBroadcast(GameBroadcastEventType type, const std::string& who) {

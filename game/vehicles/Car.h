@@ -93,7 +93,8 @@ private:
     void ShowHp();
     void DetachCore();
     void StopDrivingAndFiring();
-    void SpawnParticle(bool explosion);
+    void SpawnParticle(bool explosion, const Vector3& position);
+    void ExplosionEffects(const Vector3& at);
 
     // The components found for carAudio() and given by AddFlag, so that a death looks
     // through none of the car's components; found again once gone.

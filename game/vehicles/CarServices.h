@@ -66,6 +66,10 @@ public:
     virtual ~WeaponsAndItemsDepotApi() = default;
     // A new pickup of a random kind, or null.
     virtual GameObject* GetRandomWeaponsAndItems() = 0;
+    // One placed at `position`; a depot may draw its kind now and bring it a frame later.
+    virtual void DropRandomWeaponsAndItems(const Vector3& position) {
+        if (GameObject* item = GetRandomWeaponsAndItems()) item->transform().SetPosition(position);
+    }
 };
 
 // Flag, the screen-edge marker a computer car carries.

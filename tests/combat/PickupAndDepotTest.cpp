@@ -1,6 +1,7 @@
 // Pickups taken by live cars only, once, and gone after a minute; the depot's draws.
 #include "engine/core/Random.h"
 #include "game/combat/GameItem.h"
+#include "game/match/LaterFrames.h"
 #include "tests/combat/CombatFixture.h"
 
 namespace brim {
@@ -78,6 +79,44 @@ TEST_F(PickupTest, HeartsAreAboutOneSixthOfRandomPickups) {
         scene.Destroy(*obj);
     }
     EXPECT_NEAR(static_cast<double>(hearts) / total, 1.0 / 6.0, 0.02);
+}
+
+// A wreck's pickup: its kind is drawn at the death, so the match's later draws keep their
+// order, and it is placed where asked a frame later, or at once in a scene without the queue.
+TEST_F(PickupTest, ADroppedPickupIsDrawnAtOnceAndPlacedInTheNextFrame) {
+    std::vector<std::string> kinds;
+    std::vector<int> nextDraws;
+    for (int i = 0; i < 12; ++i) {
+        Random::Seed(100 + i);
+        GameObject* obj = depot->GetRandomWeaponsAndItems();
+        kinds.push_back(obj->name);
+        nextDraws.push_back(Random::Range(0, 1000000));
+        scene.Destroy(*obj);
+    }
+    Seconds(0.04);
+    for (bool queued : {false, true}) {
+        SCOPED_TRACE(queued);
+        if (queued) scene.CreateObject("Queue").AddComponent<LaterFrames>();
+        Seconds(0.02);
+        for (int i = 0; i < 12; ++i) {
+            const Vector3 at{300.0f + 10.0f * static_cast<float>(i), 2.5f, 40.0f};
+            const std::size_t before = Live<GameItem>().size();
+            Random::Seed(100 + i);
+            depot->DropRandomWeaponsAndItems(at);
+            EXPECT_EQ(Random::Range(0, 1000000), nextDraws[i]) << i;
+            if (queued) {
+                EXPECT_EQ(Live<GameItem>().size(), before) << i;
+                Seconds(0.02);
+            }
+            const std::vector<GameItem*> items = Live<GameItem>();
+            ASSERT_EQ(items.size(), before + 1) << i;
+            const auto found = std::find_if(items.begin(), items.end(), [&](GameItem* item) {
+                return Vector3::Distance(item->transform().position(), at) < 1e-4f;
+            });
+            ASSERT_NE(found, items.end()) << i;
+            EXPECT_EQ((*found)->gameObject().name, kinds[i]) << i;
+        }
+    }
 }
 
 TEST_F(PickupTest, TheDepotHoldsEveryMountableWeaponButNoTankGun) {

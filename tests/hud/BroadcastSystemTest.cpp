@@ -10,6 +10,7 @@
 #include "engine/ui/Localization.h"
 #include "game/hud/BroadcastSystem.h"
 #include "game/match/GameManager.h"
+#include "game/match/LaterFrames.h"
 #include "game/scene/HudAssembly.h"
 #include "game/vehicles/CarServices.h"
 #include "game/world/WorldServices.h"
@@ -88,6 +89,27 @@ TEST_F(BroadcastSystemTest, DeathLinesCountTheSurvivorsLeftAfterTheDeath) {
         EXPECT_EQ(BroadcastSystem::CombineContent(Type::SurvivorDrowned, ""),
                   "1 Survivor been drown，" + std::to_string(left - 1) + " Survivors left");
     }
+}
+
+// With the frame queue in the scene an event's line comes a frame later (a death's frame
+// has enough to do), worded as at the event, and not at all after a reset.
+TEST_F(BroadcastSystemTest, AnEventsLineIsWordedAtOnceAndShownInALaterFrameUnlessTheFeedIsReset) {
+    scene.CreateObject("Queue").AddComponent<LaterFrames>();
+    scene.Tick(0.02);
+    feed->AddNewBroadcastMessage(Type::SurvivorBeKilledWithGunDown, "");
+    GameManager::leftSurvivorCount = 50;  // the death is reported after its line is posted
+    feed->AddNewBroadcastMessage(Type::SurvivorDrowned, "");
+    feed->AddNewBroadcastMessage("你已进入A地区");
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"你已进入A地区"}));
+    scene.Tick(0.02);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"你已进入A地区", "1 Survivor been shot，99 Survivors left"}));
+    FindTaggedApi<BroadcastResetApi>(scene, "BroadcastSystem")->Reset();
+    for (int i = 0; i < 3; ++i) scene.Tick(0.02);
+    EXPECT_TRUE(feed->messageList.empty());
+    GameManager::leftSurvivorCount = 30;
+    feed->AddNewBroadcastMessage(Type::SurvivorDrowned, "");
+    scene.Tick(0.02);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"1 Survivor been drown，29 Survivors left"}));
 }
 
 TEST_F(BroadcastSystemTest, LinesStackNewestAtTheBottom) {

@@ -102,16 +102,20 @@ TEST_F(FeedSceneTest, DeathsArePostedAndTheVoiceSpeaksForThePlayerOnly) {
     const int left = GameManager::leftSurvivorCount;
     computer.nowHp = 1;
     computer.BeHit(1, manager().myID);
-    EXPECT_EQ(LastLine(), "1 Survivor been shot，" + std::to_string(left - 1) + " Survivors left");
     EXPECT_EQ(GameManager::leftSurvivorCount, left - 1);
+    // The line follows the burst by a frame, worded as at the death.
+    EXPECT_EQ(LastLine(), "<none>");
+    ASSERT_TRUE(RunUntil([&] { return LastLine() != "<none>"; }, 0.1));
+    EXPECT_EQ(LastLine(), "1 Survivor been shot，" + std::to_string(left - 1) + " Survivors left");
     EXPECT_EQ(speak->nowAudioClip.name().find("Voice_Kill_en_"), 0u) << speak->nowAudioClip.name();
 
     // The player's car destroyed: the pending line never plays.
     player.nowHp = 1;
+    const int leftAtDeath = GameManager::leftSurvivorCount;
     player.BeHit(2, computer.id);
     EXPECT_FALSE(speak->isSpeaking);
-    EXPECT_EQ(LastLine(), "1 Survivor been blow-up，" + std::to_string(GameManager::leftSurvivorCount - 1) +
-                              " Survivors left");
+    const std::string line = "1 Survivor been blow-up，" + std::to_string(leftAtDeath - 1) + " Survivors left";
+    ASSERT_TRUE(RunUntil([&] { return LastLine() == line; }, 0.1));
 
     // Back to stand-by: the match reset removes every line of the match.
     ASSERT_TRUE(RunUntil([&] { return scene.Find("GameOverMenu") != nullptr; }, 5.0));

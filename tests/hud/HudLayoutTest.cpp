@@ -172,8 +172,10 @@ TEST_F(HudSceneTest, EveryPieceOfTheHudKeepsToItsOwnZone) {
         gm.ShowWarning_LeaveThePoisonGas();
         gm.gamePlayingMenu->GetMoney();
         gm.gamePlayingMenu->ShowGameTarget();
+        // Worded lines show at once (an event's line waits for a later frame).
         for (int i = 0; i < 6; ++i)
-            feed->AddNewBroadcastMessage(GameBroadcastEventType::SupplyPlaneCrashedInACertainAreaALargeNumberOfScatteredSupplies, "");
+            feed->AddNewBroadcastMessage(BroadcastSystem::CombineContent(
+                GameBroadcastEventType::SupplyPlaneCrashedInACertainAreaALargeNumberOfScatteredSupplies, ""));
         game.Frame();
         game.Frame();
 

@@ -56,9 +56,11 @@ TEST_P(KillBonusTest, AKillPaysByTheChosenCar) {
     EXPECT_EQ(gm->getMoney, c.coins);
     EXPECT_EQ(PlayerInformation::Money(), 50 + c.coins);
     EXPECT_EQ(StoredInt("Money"), 50 + c.coins);
-    // The panel shows the balance, and the coin sound plays for the screen.
+    // A frame after the kill's the coins are handed to the store; in the one after that the
+    // panel shows the balance, and the coin sound plays for the screen.
     auto* panel = gm->gamePlayingMenu.get();
-    EXPECT_TRUE(panel->money_TweenAlpha->activeSelf());
+    EXPECT_FALSE(panel->money_TweenAlpha->activeSelf());
+    ASSERT_TRUE(Until([&] { return panel->money_TweenAlpha->activeSelf(); }, 0.1).happened);
     EXPECT_EQ(panel->money_UILabel->text, std::to_string(50 + c.coins));
     const auto sounds = OneShots(scene);
     ASSERT_EQ(sounds.size(), 1u);
@@ -109,6 +111,8 @@ TEST_P(KillBonusTest, TheWholeRewardIsFlushedAtOnceAndNeverHalfOfIt) {
     PlayerInformation::SetStore(&log);
 
     driver.ComputerCarDies(gm->myID);
+    EXPECT_TRUE(log.flushedMoney.empty()) << "not in the kill's frame";
+    Frames(10);
     PlayerInformation::SetStore(store.get());
     // One flush holds the coin with the car's bonus; none holds the coin alone.
     EXPECT_EQ(log.flushedMoney, std::vector<int>{50 + c.coins});

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/core/Scene.h"
+#include "game/match/LaterFrames.h"
 #include "game/vehicles/PlayerCarControl.h"
 #include "game/world/Water.h"
 #include "tests/vehicles/CarEntityFixture.h"
@@ -299,6 +300,47 @@ TEST_F(CarEntityFixture, ComputerCarsDropAPickupAboutHalfTheTime) {
     }
     EXPECT_GT(drops, cars / 4);
     EXPECT_LT(drops, cars * 3 / 4);
+}
+
+// With the frame queue in the scene: what the match decides happens in the death's frame;
+// each wreck's burst, fire and bang comes one frame after another's.
+TEST_F(CarEntityFixture, ADeathIsDecidedInItsFrameAndEachWrecksEffectsFollowInAFrameOfTheirOwn) {
+    scene.FindWithTag("GameManager")->AddComponent<LaterFrames>();
+    GameObject& fire = scene.CreateTemplate("Fire");
+    Car* cars[2];
+    std::vector<Journal> heard(2);
+    for (int i = 0; i < 2; ++i) {
+        cars[i] = &MakeCar(true, 1, 100.0f, FlagType::Taxi, {20.0f * static_cast<float>(i), 5, 0});
+        cars[i]->ignitionPoint_Template = &fire;
+        GameObject& point = scene.CreateObject("IgnitionPoint", &cars[i]->gameObject());
+        point.transform().SetLocalPosition({0, 1, -1});
+        cars[i]->ignitionPoint = &point;
+    }
+    Seconds(0.1);
+    for (int i = 0; i < 2; ++i)
+        for (const auto& comp : cars[i]->gameObject().components())
+            if (auto* d = dynamic_cast<Doubles*>(comp.get())) d->journal = &heard[i];
+    const int left = GameManager::leftSurvivorCount;
+
+    for (Car* car : cars) car->BeHit(1, 9);
+    EXPECT_EQ(GameManager::leftSurvivorCount, left - 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(cars[i]->beDestroy);
+        EXPECT_EQ(cars[i]->carCore->transform().position().y, 10000.0f);
+        EXPECT_EQ(heard[i], (Journal{"Fire.BeDestroy", "Flag.Recycle"})) << i;
+    }
+    auto fires = [&](int i) { return cars[i]->ignitionPoint->transform().childCount(); };
+    for (int frame = 1; frame <= 3; ++frame) {
+        Seconds(0.02);
+        for (int i = 0; i < 2; ++i) {
+            const bool after = frame > i;
+            EXPECT_EQ(std::count(heard[i].begin(), heard[i].end(), "Audio.Explosion"), after ? 1 : 0) << frame << i;
+            EXPECT_EQ(fires(i), after ? 1 : 0) << frame << i;
+        }
+    }
+    // The fire burns on the wreck, lit at its ignition point.
+    const Transform& point = cars[1]->ignitionPoint->transform();
+    EXPECT_NEAR(Vector3::Distance(point.GetChild(0).position(), point.position()), 0.0f, 1e-4f);
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+// The queue a busy frame leaves its follow-ups to: one job a frame, oldest first, from the
+// next frame on, in the frame's first physics step; a job outlives nothing it belongs to.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "game/match/LaterFrames.h"
+
+namespace brim {
+namespace {
+
+using Journal = std::vector<std::string>;
+
+// Leaves jobs from whichever hook the case names, in the frame it is told to.
+class Poster : public Behaviour<Poster> {
+public:
+    enum Hook { Fixed, Frame, Late };
+    Journal* journal = nullptr;
+    Hook hook = Fixed;
+    long atFrame = 1;
+    std::vector<std::string> jobs;
+
+    void FixedUpdate() override { Post(Fixed); }
+    void Update() override { Post(Frame); }
+    void LateUpdate() override { Post(Late); }
+
+    void Leave(const std::string& job) {
+        LaterFrames::Run(*this, [this, job] {
+            journal->push_back(std::to_string(time().frameCount) + ":" + job);
+            // A job that leaves another: it is one more job, behind those already waiting.
+            if (job == "a") LaterFrames::Run(*this, [this] { journal->push_back(std::to_string(time().frameCount) + ":a2"); });
+        });
+    }
+
+private:
+    void Post(Hook now) {
+        if (now != hook || time().frameCount != atFrame) return;
+        for (const std::string& job : jobs) Leave(job);
+        jobs.clear();
+    }
+};
+
+// A scene with the queue (or without), a poster and another, one journal.
+struct QueueScene {
+    explicit QueueScene(bool withQueue) {
+        scene.BuildScene("queue", [&](Scene& s) {
+            if (withQueue) s.CreateObject("Queue").AddComponent<LaterFrames>();
+            poster = &s.CreateObject("Poster").AddComponent<Poster>();
+            other = &s.CreateObject("Other").AddComponent<Poster>();
+        });
+        poster->journal = other->journal = &journal;
+    }
+    // Frames of one physics step each (the fixed step is 0.02 s).
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) scene.Tick(0.02);
+    }
+
+    Journal journal;
+    Scene scene;
+    Poster* poster = nullptr;
+    Poster* other = nullptr;
+};
+
+TEST(LaterFramesTest, JobsLeftInAFrameRunOneAFrameInTheirOrderFromTheNextFrameOn) {
+    for (Poster::Hook hook : {Poster::Fixed, Poster::Frame, Poster::Late}) {
+        SCOPED_TRACE(static_cast<int>(hook));
+        QueueScene s(true);
+        s.poster->hook = hook;
+        s.poster->atFrame = 2;
+        s.poster->jobs = {"a", "b", "c"};
+        s.Frames(7);
+        EXPECT_EQ(s.journal, (Journal{"3:a", "4:b", "5:c", "6:a2"}));
+    }
+}
+
+TEST(LaterFramesTest, AJobWhoseOwnerIsGoneIsDroppedAndTakesNoFrame) {
+    QueueScene s(true);
+    s.poster->jobs = {"x", "y"};
+    s.other->jobs = {"b"};
+    s.Frames(1);
+    s.scene.Destroy(s.poster->gameObject());
+    s.scene.Tick(0.0);  // a frame with no step, at whose end the poster goes
+    s.Frames(3);
+    EXPECT_EQ(s.journal, (Journal{"3:b"}));
+}
+
+TEST(LaterFramesTest, AFrameWithoutAPhysicsStepRunsNoJobAndOneOfTwoStepsRunsOne) {
+    QueueScene s(true);
+    s.poster->jobs = {"b", "c"};
+    s.Frames(1);
+    s.scene.Tick(0.005);  // no step falls in this frame
+    EXPECT_TRUE(s.journal.empty());
+    s.scene.Tick(0.04);
+    s.scene.Tick(0.02);
+    EXPECT_EQ(s.journal, (Journal{"3:b", "4:c"}));
+}
+
+TEST(LaterFramesTest, ASceneWithoutTheQueueRunsAJobAtOnce) {
+    QueueScene s(false);
+    s.poster->jobs = {"b", "a"};
+    s.Frames(1);
+    EXPECT_EQ(s.journal, (Journal{"1:b", "1:a", "1:a2"}));
+}
+
+}  // namespace
+}  // namespace brim
