@@ -78,13 +78,14 @@ void GameManager::SurvivorDie_Simulation() {
 void GameManager::PlayerKill() {
     playerKills += 1;
     // The coin and the car's bonus are one write and one hand-over: the store never holds
-    // half a reward. Waking the store's writer is left to a later frame with the label, so
-    // the coins are on disk before the player is shown them, and in the profile (for any
-    // flush, quitting's included) from the kill on.
+    // half a reward. The coins are in the profile (for any flush, quitting's included) from
+    // the kill on; waking the store's writer and the commit, about a frame's work here, wait
+    // for a quiet frame, and the label for the frame after, so the coins are on disk before
+    // the player is shown them.
     const int reward = 1 + KillBonus(PlayerInformation::usingCarIndex);
     PlayerInformation::AddMoneyUnflushed(reward);
     getMoney += reward;
-    LaterFrames::Run(*this, [this] {
+    LaterFrames::RunInQuietFrame(*this, [this] {
         PlayerInformation::Flush();
         // Shown a frame after the hand-over, whose frame ends once the coins are on disk.
         LaterFrames::Run(*this, [this] { ShowKillReward(); });

@@ -73,7 +73,7 @@ public:
     void SurvivorDie(bool isPlayerDie);
     void SurvivorDie_Simulation();
     // The kill and its coins count at once; the coins' hand-over to the store, their label
-    // and their chime follow in a later frame (LaterFrames), out of the kill's own frame.
+    // and their chime follow in later frames (LaterFrames), out of the kill's own frame.
     void PlayerKill();
     void GetItem(GameItemType gameItemType, WeaponType weaponType);
     void WeaponReloading();

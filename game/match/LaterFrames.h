@@ -15,8 +15,11 @@ namespace brim {
 // frame spread over as many frames as they leave jobs. A job whose owner is gone by then is
 // dropped. The scene's queue serves as its service; in a scene without one a job runs at once.
 //
-// Jobs run in the first physics step of a frame, where the deaths themselves happen and
-// early enough that a store commit a job hands over runs beside the rest of the frame.
+// Jobs run in the first physics step of a frame, where the deaths themselves happen. A
+// quiet job (about a frame's work, such as a store commit handed over) waits instead for a
+// frame without a physics step, the lightest a match has; at 60 frames a second against the
+// 50 steps of the physics one frame in six is such a frame. Where none comes (a slower frame
+// rate) it takes a frame's turn QuietWait frames after it was left.
 class LaterFrames : public Behaviour<LaterFrames> {
 public:
     LaterFrames() = default;
@@ -24,13 +27,19 @@ public:
     LaterFrames(const LaterFrames& other) : Behaviour<LaterFrames>(other) {}
     LaterFrames& operator=(const LaterFrames&) = delete;
 
+    // A quiet job runs this many frames after the one that left it at the latest.
+    static constexpr long QuietWait = 6;
+
     // `job` in a later frame of `owner`'s scene, unless `owner` is gone by then.
     static void Run(Component& owner, std::function<void()> job);
+    // The same for a quiet job (above).
+    static void RunInQuietFrame(Component& owner, std::function<void()> job);
 
     void Awake() override;
     void OnDestroy() override;
     void FixedUpdate() override;
-    std::size_t Pending() const { return jobs_.size(); }
+    void Update() override;
+    std::size_t Pending() const { return jobs_.size() + quiet_.size(); }
 
 private:
     struct Job {
@@ -38,8 +47,13 @@ private:
         long frame = 0;
         std::function<void()> run;
     };
-    std::deque<Job> jobs_;
-    long lastRun_ = -1;
+    static LaterFrames* QueueOf(Component& owner, std::function<void()>& job);
+    // Runs the first due job of `jobs`; false when none is.
+    bool RunFirst(std::deque<Job>& jobs, long before);
+
+    std::deque<Job> jobs_, quiet_;
+    long lastRun_ = -1;   // the last frame that ran a job
+    long lastStep_ = -1;  // the last frame with a physics step
 };
 
 }  // namespace brim

@@ -2,6 +2,7 @@
 // next frame on, in the frame's first physics step; a job outlives nothing it belongs to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ public:
     Hook hook = Fixed;
     long atFrame = 1;
     std::vector<std::string> jobs;
+    std::vector<std::string> quietJobs;
 
     void FixedUpdate() override { Post(Fixed); }
     void Update() override { Post(Frame); }
@@ -38,7 +40,12 @@ private:
     void Post(Hook now) {
         if (now != hook || time().frameCount != atFrame) return;
         for (const std::string& job : jobs) Leave(job);
+        for (const std::string& job : quietJobs)
+            LaterFrames::RunInQuietFrame(*this, [this, job] {
+                journal->push_back(std::to_string(time().frameCount) + ":" + job);
+            });
         jobs.clear();
+        quietJobs.clear();
     }
 };
 
@@ -97,11 +104,36 @@ TEST(LaterFramesTest, AFrameWithoutAPhysicsStepRunsNoJobAndOneOfTwoStepsRunsOne)
     EXPECT_EQ(s.journal, (Journal{"3:b", "4:c"}));
 }
 
+// A quiet job takes the first frame without a physics step and leaves the job of a frame
+// with steps to the next; with no such frame it takes a frame's turn QuietWait frames on.
+TEST(LaterFramesTest, AQuietJobWaitsForAFrameWithoutAStepButNotForLong) {
+    struct Case {
+        const char* what;
+        std::vector<double> frames;  // lengths after the posting frame's
+        Journal heard;
+    };
+    const Case cases[] = {
+        {"a frame without a step", {0.02, 0.005, 0.02, 0.02}, {"2:b", "3:q", "4:c"}},
+        {"none", {0.02, 0.02, 0.02, 0.02, 0.02, 0.02, 0.02, 0.02}, {"2:b", "3:c", "4:d", "5:e", "6:f", "7:q", "8:g"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QueueScene s(true);
+        s.poster->jobs = {"b", "c", "d", "e", "f", "g"};
+        s.poster->quietJobs = {"q"};
+        s.Frames(1);
+        for (double dt : c.frames) s.scene.Tick(dt);
+        const std::size_t n = std::min(s.journal.size(), c.heard.size());
+        EXPECT_EQ(Journal(s.journal.begin(), s.journal.begin() + static_cast<long>(n)), c.heard);
+    }
+}
+
 TEST(LaterFramesTest, ASceneWithoutTheQueueRunsAJobAtOnce) {
     QueueScene s(false);
     s.poster->jobs = {"b", "a"};
+    s.poster->quietJobs = {"q"};
     s.Frames(1);
-    EXPECT_EQ(s.journal, (Journal{"1:b", "1:a", "1:a2"}));
+    EXPECT_EQ(s.journal, (Journal{"1:b", "1:a", "1:a2", "1:q"}));
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST_P(KillBonusTest, AKillPaysByTheChosenCar) {
     // panel shows the balance, and the coin sound plays for the screen.
     auto* panel = gm->gamePlayingMenu.get();
     EXPECT_FALSE(panel->money_TweenAlpha->activeSelf());
-    ASSERT_TRUE(Until([&] { return panel->money_TweenAlpha->activeSelf(); }, 0.1).happened);
+    ASSERT_TRUE(Until([&] { return panel->money_TweenAlpha->activeSelf(); }, 0.25).happened);
     EXPECT_EQ(panel->money_UILabel->text, std::to_string(50 + c.coins));
     const auto sounds = OneShots(scene);
     ASSERT_EQ(sounds.size(), 1u);

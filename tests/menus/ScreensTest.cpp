@@ -99,7 +99,7 @@ TEST_F(ScreensTest, PickupAndCoinTipsShowTheirTextThenFadeAway) {
     ASSERT_TRUE(Shown("Tips_GetItem"));
     EXPECT_EQ(TextOf("Tips_GetItem"), Localization::Get("Got Shotgun"));
     driver.ComputerCarDies(gm->myID);
-    ASSERT_TRUE(Until([&] { return Shown("Money"); }, 0.1).happened);
+    ASSERT_TRUE(Until([&] { return Shown("Money"); }, 0.25).happened);
     EXPECT_EQ(TextOf("Money"), std::to_string(PlayerInformation::Money()));
     // Each tip pops, holds, fades and hides itself through its fade's finish notice.
     Took gone = Until([&] { return !Shown("Tips_GetItem") && !Shown("Money"); });
