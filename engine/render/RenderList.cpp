@@ -28,16 +28,20 @@ void RenderList::Walk(const GameObject& obj, const Matrix4& parent) {
     for (const auto& c : obj.components()) {
         Component* comp = c.get();
         if (!comp->IsAlive() || !comp->enabled()) continue;
-        if (auto* r = dynamic_cast<MeshRenderer*>(comp)) {
+        // By class key: a dynamic_cast walks type names, four times for every component of
+        // every object in every frame.
+        if (comp->HasTypeKey(MeshRenderer::ClassKey())) {
+            auto* r = static_cast<MeshRenderer*>(comp);
             if (r->mesh && r->sharedMaterial && !r->mesh->indices.empty())
                 items.push_back({r, r->mesh.get(), r->sharedMaterial.get(), model, r->mesh->bounds().Transformed(model), obj.layer});
-        } else if (auto* p = dynamic_cast<ParticleSystem*>(comp)) {
+        } else if (comp->HasTypeKey(ParticleSystem::ClassKey())) {
+            auto* p = static_cast<ParticleSystem*>(comp);
             if (p->particleCount() > 0)
                 emitters.push_back({p, Matrix4::TRS(t.position(), t.rotation(), Vector3::one()), obj.layer});
-        } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
-            cameras.push_back(cam);
-        } else if (auto* l = dynamic_cast<Light*>(comp)) {
-            if (!light) light = l;
+        } else if (comp->HasTypeKey(Camera::ClassKey())) {
+            cameras.push_back(static_cast<Camera*>(comp));
+        } else if (comp->HasTypeKey(Light::ClassKey())) {
+            if (!light) light = static_cast<Light*>(comp);
         }
     }
     for (const auto& child : obj.children()) Walk(*child, model);
