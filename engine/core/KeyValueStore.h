@@ -7,8 +7,9 @@ namespace brim {
 // Persistent key-value slots with a default per read. Writes are visible to
 // reads at once but become durable only once flushed: Flush() makes them durable
 // before it returns; FlushSoon() hands them over and returns at once, and
-// WaitForFlushes() (the engine calls it before every frame is shown) waits until
-// what was handed over is durable.
+// WaitForFlushes() (the engine calls it before every frame is shown) returns once
+// what was handed over survives the program ending at once (a store may keep it in
+// a journal for a while before its commit).
 class KeyValueStore {
 public:
     virtual ~KeyValueStore() = default;
@@ -29,8 +30,8 @@ public:
     virtual bool Flush() = 0;
     // Starts making every write so far durable without waiting for it.
     virtual void FlushSoon() { Flush(); }
-    // Waits for every flush handed over; true when all of it is durable, false when
-    // the disk refused some (the store has reported it, and the next flush retries).
+    // Waits until every flush handed over is durable; false when the disk refused
+    // some (the store has reported it, and the next flush retries).
     virtual bool WaitForFlushes() { return true; }
 };
 

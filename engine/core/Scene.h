@@ -105,8 +105,8 @@ public:
     const Time& time() const { return time_; }
     // One frame that took `realDeltaSeconds` of real time. It ends with WaitForSaves.
     void Tick(double realDeltaSeconds);
-    // Waits for the provided store's commits still in flight, so that nothing the player
-    // has been shown can be lost to a sudden end. Called before a frame is shown.
+    // Waits until what the provided store was handed is safe from a sudden end, so that
+    // nothing the player has been shown can be lost. Called before a frame is shown.
     void WaitForSaves();
     TimerQueue& timers() { return timers_; }
     RoutineRunner& routines() { return routines_; }

@@ -93,18 +93,26 @@ SerialWorker::~SerialWorker() {
 }
 
 void SerialWorker::Post(std::function<void()> job) {
+    Queue(std::move(job));
+    Wake();
+}
+
+void SerialWorker::Queue(std::function<void()> job) {
 #ifndef __EMSCRIPTEN__
     if (thread_) {
-        {
-            std::lock_guard lock(thread_->mutex);
-            thread_->jobs.push_back(std::move(job));
-            ++thread_->posted;
-        }
-        thread_->wake.notify_one();
+        std::lock_guard lock(thread_->mutex);
+        thread_->jobs.push_back(std::move(job));
+        ++thread_->posted;
         return;
     }
 #endif
     job();
+}
+
+void SerialWorker::Wake() {
+#ifndef __EMSCRIPTEN__
+    if (thread_) thread_->wake.notify_one();
+#endif
 }
 
 void SerialWorker::Wait() {

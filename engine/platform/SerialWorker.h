@@ -23,6 +23,11 @@ public:
     SerialWorker& operator=(const SerialWorker&) = delete;
 
     void Post(std::function<void()> job);
+    // Gives a job without waking the thread: it runs after the next Wake, Post or Wait, or
+    // when the worker is dropped. Waking a thread that sleeps costs the waker more than many
+    // jobs do, so a caller can choose a moment when that does not show.
+    void Queue(std::function<void()> job);
+    void Wake();
     // Returns once every job given so far has run (on the caller, if not yet begun).
     void Wait();
 

@@ -97,7 +97,7 @@ fs::path WithSuffix(const fs::path& p, const char* suffix) {
     return out;
 }
 
-constexpr const char* kCompanions[] = {"-shm", "-wal", ""};
+constexpr const char* kCompanions[] = {"-shm", "-wal", "-pending", ""};
 
 // Codes that mean the bytes on disk are bad, as opposed to the file being
 // locked, read-only or the disk full, where moving a good file aside would
@@ -351,17 +351,54 @@ std::unique_ptr<SqliteStore> SqliteStore::TryOpen(const std::string& path, bool 
             return fail(rc, "synchronous");
     }
 
-    Cache cache;
-    std::string skipped;
-    if (!LoadCache(db.get(), path, cache, skipped)) return fail(sqlite3_errcode(db.get()), "reading rows");
-
     auto stmts = std::make_unique<Statements>();
     if ((rc = stmts->Prepare(db.get())) != SQLITE_OK) return fail(rc, "preparing statements");
 
+    std::string notes;
+    std::unique_ptr<StoreJournal> journal;
+    std::vector<Batch> unapplied;
+    if (!inMemory && commits == SerialWorker::Form::Thread && sqlite3_threadsafe() != 0)
+        journal = OpenJournal(db.get(), *stmts, path, notes, unapplied);
+
+    Cache cache;
+    if (!LoadCache(db.get(), path, cache, notes)) return fail(sqlite3_errcode(db.get()), "reading rows");
+    for (const Batch& batch : unapplied) batch.ApplyTo(cache);
+
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    warnings << skipped;
-    return std::unique_ptr<SqliteStore>(
-        new SqliteStore(db.release(), std::move(stmts), std::move(cache), path, warnings, commits));
+    warnings << notes;
+    std::unique_ptr<SqliteStore> store(new SqliteStore(db.release(), std::move(stmts), std::move(cache), path,
+                                                       warnings, commits, std::move(journal), inMemory));
+    store->needsRewrite_ = !unapplied.empty();
+    return store;
+}
+
+std::unique_ptr<StoreJournal> SqliteStore::OpenJournal(sqlite3* db, Statements& stmts, const std::string& path,
+                                                       std::string& notes, std::vector<Batch>& unapplied) {
+    std::string error;
+    auto journal = StoreJournal::Open(path + "-pending", error);
+    if (!journal) {
+        // A second copy of the game on this file waits for its commits; the first one keeps
+        // the journal and commits what it holds.
+        if (error.rfind("in use", 0) != 0)
+            notes += "SqliteStore: " + path + ": no journal (" + Printable(error) + "); every save waits for its commit\n";
+        return nullptr;
+    }
+    if (!journal->damage().empty()) notes += "SqliteStore: " + path + "-pending: " + journal->damage() + "\n";
+    std::vector<Batch> kept;
+    if (!Batch::DecodeAll(journal->leftover(), kept))
+        notes += "SqliteStore: " + path + "-pending: dropped a record it could not read, and what followed it\n";
+    std::size_t done = 0;
+    std::string failure;
+    while (done < kept.size() && Apply(db, stmts, kept[done], failure)) ++done;
+    if (done == kept.size()) {
+        journal->ForgetUpTo(0);
+        return journal;
+    }
+    notes += "SqliteStore: " + path + ": could not commit what the last run kept (" + Printable(failure) +
+             "); it stays in memory and in the journal, and the next flush retries\n";
+    unapplied.assign(std::make_move_iterator(kept.begin() + static_cast<std::ptrdiff_t>(done)),
+                     std::make_move_iterator(kept.end()));
+    return journal;
 }
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, std::ostream& warnings,
@@ -415,17 +452,19 @@ std::unique_ptr<SqliteStore> SqliteStore::OpenInMemory(std::ostream& warnings, S
 }
 
 SqliteStore::SqliteStore(sqlite3* db, std::unique_ptr<Statements> statements, Cache cache,
-                         std::string name, std::ostream& warnings, SerialWorker::Form commits)
+                         std::string name, std::ostream& warnings, SerialWorker::Form commits,
+                         std::unique_ptr<StoreJournal> journal, bool inMemory)
     : db_(db), stmts_(std::move(statements)), name_(std::move(name)), warnings_(&warnings),
-      cache_(std::move(cache)),
+      cache_(std::move(cache)), inMemory_(inMemory), journal_(std::move(journal)),
       // A library built without its mutexes must not be used from two threads at all.
       writer_(std::make_unique<SerialWorker>(sqlite3_threadsafe() == 0 ? SerialWorker::Form::Caller : commits)) {}
 
 SqliteStore::~SqliteStore() {
     // What was handed over is kept; writes never flushed are dropped on purpose, as a
     // killed process would drop them.
-    WaitForFlushes();
+    WaitForCommits();
     writer_.reset();
+    journal_.reset();
     stmts_.reset();
     sqlite3_close_v2(db_);
 }
@@ -544,7 +583,7 @@ void SqliteStore::DeleteAll() {
 
 bool SqliteStore::Flush() {
     FlushSoon();
-    return WaitForFlushes();
+    return WaitForCommits();
 }
 
 void SqliteStore::FlushSoon() {
@@ -557,17 +596,44 @@ void SqliteStore::FlushSoon() {
         return;
     }
     handedOver_ = true;
-    writer_->Post([this, batch = std::exchange(pending_, Batch{})] { Commit(batch); });
+    Batch batch = std::exchange(pending_, Batch{});
+    // Kept in the journal, the batch is safe now and its commit can wait for a cheap moment;
+    // in memory nothing outlives the store anyway.
+    const bool safe = inMemory_ || (journal_ && journal_->Add(batch.Encode()));
+    const std::uint64_t upTo = journal_ ? journal_->added() : 0;
+    auto job = [this, batch = std::move(batch), upTo] { Commit(batch, upTo); };
+    if (safe) {
+        writer_->Queue(std::move(job));
+        unwoken_ = true;
+        return;
+    }
+    mustWait_ = true;
+    writer_->Post(std::move(job));
 }
 
 bool SqliteStore::WaitForFlushes() {
     if (!handedOver_) return !needsRewrite_;
+    if (mustWait_ || commitFailed_.load(std::memory_order_acquire)) return WaitForCommits();
+    // Woken one wait after the hand-over: that wake costs the waker tens of microseconds on
+    // some machines, and the frame that made the change is often a busy one.
+    if (unwoken_ && ++waitsSinceGiven_ > 1) {
+        writer_->Wake();
+        unwoken_ = false;
+        waitsSinceGiven_ = 0;
+    }
+    return !needsRewrite_;
+}
+
+bool SqliteStore::WaitForCommits() {
+    if (!handedOver_) return !needsRewrite_;
     writer_->Wait();
-    handedOver_ = false;
+    handedOver_ = mustWait_ = unwoken_ = false;
+    waitsSinceGiven_ = 0;
     if (outcome_.failed) {
         *warnings_ << "SqliteStore: " << name_ << ": flush failed (" << Printable(outcome_.error)
                    << "); values stay in memory and the next flush retries\n";
         outcome_ = Outcome{};
+        commitFailed_.store(false, std::memory_order_relaxed);
         // The rows changed since are in the cache, which the retry writes whole.
         pending_ = Batch{};
         needsRewrite_ = true;
@@ -575,26 +641,33 @@ bool SqliteStore::WaitForFlushes() {
     return !needsRewrite_;
 }
 
-void SqliteStore::Commit(const Batch& batch) {
+void SqliteStore::Commit(const Batch& batch, std::uint64_t upTo) {
     // After a failure the file lacks that batch; the later ones would build on it, so
     // they wait for the rewrite from the cache, which holds them all.
     if (outcome_.failed) return;
-    bool ok = Run(stmts_->begin) == SQLITE_DONE;
-    if (ok && batch.clearAll) ok = Run(stmts_->removeAll) == SQLITE_DONE;
-    for (auto it = batch.rows.begin(); ok && it != batch.rows.end(); ++it)
-        ok = it->second ? Upsert(it->first, *it->second) : Remove(it->first);
-    if (ok) ok = Run(stmts_->commit) == SQLITE_DONE;
-    if (ok) {
+    if (Apply(db_, *stmts_, batch, outcome_.error)) {
         Persist();
+        if (journal_) journal_->ForgetUpTo(upTo);
         return;
     }
     outcome_.failed = true;
-    outcome_.error = sqlite3_errmsg(db_);
-    if (!sqlite3_get_autocommit(db_)) Run(stmts_->rollback);
+    commitFailed_.store(true, std::memory_order_release);
 }
 
-bool SqliteStore::Upsert(std::string_view key, const Value& value) {
-    sqlite3_stmt* s = stmts_->upsert;
+bool SqliteStore::Apply(sqlite3* db, Statements& stmts, const Batch& batch, std::string& error) {
+    bool ok = Run(stmts.begin) == SQLITE_DONE;
+    if (ok && batch.clearAll) ok = Run(stmts.removeAll) == SQLITE_DONE;
+    for (auto it = batch.rows.begin(); ok && it != batch.rows.end(); ++it)
+        ok = it->second ? Upsert(stmts, it->first, *it->second) : Remove(stmts, it->first);
+    if (ok) ok = Run(stmts.commit) == SQLITE_DONE;
+    if (ok) return true;
+    error = sqlite3_errmsg(db);  // before the rollback, which has its own
+    if (!sqlite3_get_autocommit(db)) Run(stmts.rollback);
+    return false;
+}
+
+bool SqliteStore::Upsert(Statements& stmts, std::string_view key, const Value& value) {
+    sqlite3_stmt* s = stmts.upsert;
     int rc = BindText(s, 1, key);
     if (const int* i = std::get_if<int>(&value)) {
         if (rc == SQLITE_OK) rc = sqlite3_bind_int(s, 2, kKindInt);
@@ -613,12 +686,12 @@ bool SqliteStore::Upsert(std::string_view key, const Value& value) {
     return Run(s) == SQLITE_DONE;
 }
 
-bool SqliteStore::Remove(std::string_view key) {
-    if (BindText(stmts_->remove, 1, key) != SQLITE_OK) {
-        sqlite3_clear_bindings(stmts_->remove);
+bool SqliteStore::Remove(Statements& stmts, std::string_view key) {
+    if (BindText(stmts.remove, 1, key) != SQLITE_OK) {
+        sqlite3_clear_bindings(stmts.remove);
         return false;
     }
-    return Run(stmts_->remove) == SQLITE_DONE;
+    return Run(stmts.remove) == SQLITE_DONE;
 }
 
 }  // namespace brim

@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -7,9 +9,12 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "engine/core/KeyValueStore.h"
 #include "engine/platform/SerialWorker.h"
+#include "engine/platform/StoreBatch.h"
+#include "engine/platform/StoreJournal.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -26,6 +31,13 @@ namespace brim {
 // the connection, one at a time. After Flush() or WaitForFlushes() returns true the
 // data survives the process being killed; a power cut may still drop the last few
 // flushes, but never leaves a half-written store.
+//
+// A file's store keeps what it hands over in a journal beside it (<file>-pending, see
+// StoreJournal) until the writer has committed it, so the frame's wait need not wait for
+// the commit, and the writer is woken at the next frame's end rather than in the frame
+// that changed something. Open commits what a run ended too early to commit. A batch the
+// journal cannot hold (a large one, or a second copy of the game on the same file) is
+// waited for as before.
 //
 // The destructor waits for the commits already handed over, but does NOT flush:
 // writes never flushed are lost, exactly as if the process had been killed. Call
@@ -79,21 +91,17 @@ public:
     bool Flush() override;
     // Hands the rows changed since the last flush to the writer and returns.
     void FlushSoon() override;
-    // Waits for the writer; a failure is reported here, as in Flush().
+    // Returns once everything handed over survives the process being killed: at once for
+    // what the journal holds, else after its commit. A commit that failed is reported here
+    // (after waiting for the writer), as in Flush().
     bool WaitForFlushes() override;
 
 private:
-    using Value = std::variant<int, float, std::string>;
-    using Cache = std::map<std::string, Value, std::less<>>;
+    using Value = StoreBatch::Value;
+    using Cache = StoreBatch::Rows;
+    using Batch = StoreBatch;
     struct Statements;
     struct OpenError;
-    // What one commit writes: every row first (clearAll), then each row named, with
-    // no value for a row deleted.
-    struct Batch {
-        bool clearAll = false;
-        std::map<std::string, std::optional<Value>, std::less<>> rows;
-        bool empty() const { return !clearAll && rows.empty(); }
-    };
     // Written by the writer's commits, read by the game's thread after a wait.
     struct Outcome {
         bool failed = false;
@@ -101,7 +109,8 @@ private:
     };
 
     SqliteStore(sqlite3* db, std::unique_ptr<Statements> statements, Cache cache,
-                std::string name, std::ostream& warnings, SerialWorker::Form commits);
+                std::string name, std::ostream& warnings, SerialWorker::Form commits,
+                std::unique_ptr<StoreJournal> journal, bool inMemory);
 
     static std::unique_ptr<SqliteStore> TryOpen(const std::string& path, bool inMemory,
                                                 std::ostream& warnings, OpenError& error,
@@ -117,10 +126,20 @@ private:
 
     void Write(std::string_view key, Value value);
 
-    // On the writer only.
-    void Commit(const Batch& batch);
-    bool Upsert(std::string_view key, const Value& value);
-    bool Remove(std::string_view key);
+    // Opens the journal beside `path` and commits what it kept from the last run; what
+    // could not be committed is left in `unapplied` (and in the journal).
+    static std::unique_ptr<StoreJournal> OpenJournal(sqlite3* db, Statements& stmts, const std::string& path,
+                                                     std::string& notes, std::vector<Batch>& unapplied);
+    // Waits for every commit handed over and reports a failure among them.
+    bool WaitForCommits();
+
+    // On the writer only, apart from the journal's replay at open. `upTo`: the journal's
+    // last record when the batch was handed over.
+    void Commit(const Batch& batch, std::uint64_t upTo);
+    // One transaction; on failure rolled back, with SQLite's message in `error`.
+    static bool Apply(sqlite3* db, Statements& stmts, const Batch& batch, std::string& error);
+    static bool Upsert(Statements& stmts, std::string_view key, const Value& value);
+    static bool Remove(Statements& stmts, std::string_view key);
 
     sqlite3* db_;
     std::unique_ptr<Statements> stmts_;
@@ -132,7 +151,13 @@ private:
     // every row from the cache instead of the rows changed.
     bool needsRewrite_ = false;
     bool handedOver_ = false;  // a commit may still be in flight
+    bool mustWait_ = false;    // of them, one the journal does not hold
+    bool unwoken_ = false;     // given to the writer without waking it
+    int waitsSinceGiven_ = 0;
+    bool inMemory_;
     Outcome outcome_;
+    std::atomic<bool> commitFailed_{false};  // outcome_.failed, for a look without a wait
+    std::unique_ptr<StoreJournal> journal_;  // null: in memory, in the browser, or none to be had
     std::unique_ptr<SerialWorker> writer_;
 };
 

@@ -55,7 +55,7 @@ void PlayerInformation::SetStore(KeyValueStore* s) { store = s; }
 KeyValueStore* PlayerInformation::Store() { return store; }
 
 void PlayerInformation::Flush() {
-    // Committed beside the rest of the frame, and waited for before the frame is shown. A
+    // Safe before the frame is shown and committed by the store's writer soon after. A
     // refused flush is reported by the store, which retries on the next one.
     if (store != nullptr) store->FlushSoon();
 }

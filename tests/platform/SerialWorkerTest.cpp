@@ -54,6 +54,31 @@ TEST_P(SerialWorkerTest, DroppingTheWorkerRunsWhatWasGivenFirst) {
     EXPECT_EQ(log.overlaps.load(), 0);
 }
 
+TEST_P(SerialWorkerTest, JobsGivenWithoutAWakeRunInTheirPlaceAmongThePostedOnes) {
+    std::mt19937 rng(23);
+    std::uniform_int_distribution<int> step(0, 4);
+    Log log;
+    int given = 0;
+    {
+        SerialWorker worker(GetParam());
+        for (int round = 0; round < 300; ++round) {
+            switch (step(rng)) {
+                case 0: worker.Post(log.Job(given++)); break;
+                case 1: worker.Wake(); break;
+                case 2:
+                    worker.Wait();
+                    ASSERT_EQ(static_cast<int>(log.order.size()), given) << "round " << round;
+                    break;
+                default: worker.Queue(log.Job(given++)); break;
+            }
+        }
+        for (int i = 0; i < 5; ++i) worker.Queue(log.Job(given++));  // left for the drop
+    }
+    ASSERT_EQ(static_cast<int>(log.order.size()), given);
+    for (int i = 0; i < given; ++i) ASSERT_EQ(log.order[static_cast<std::size_t>(i)], i);
+    EXPECT_EQ(log.overlaps.load(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, SerialWorkerTest, ::testing::Values(Form::Thread, Form::Caller),
                          [](const ::testing::TestParamInfo<Form>& info) {
                              return info.param == Form::Thread ? "OnItsThread" : "OnTheCaller";

@@ -1,7 +1,7 @@
 // The store's commits run on its writer, away from the game's thread. What the game hands
-// over must reach the disk in the order handed over, be on disk once the frame that made it
-// has ended, and survive the store being dropped; on the caller (the browser's form) all of
-// it holds the same way.
+// over must reach the disk in the order handed over, be on disk (in the file or its journal)
+// once the frame that made it has ended, and survive the store being dropped; on the caller
+// (the browser's form) all of it holds the same way.
 #include "engine/platform/SqliteStore.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 using Form = SerialWorker::Form;
 
-// Every row on disk as "key=value", in key order, read as another program would.
-std::string Rows(const fs::path& file) {
+// Every row in the file as "key=value", in key order, read as another program would.
+std::string RowsInTheFile(const fs::path& file) {
     sqlite3* db = nullptr;
     std::string out = "error";
     sqlite3_stmt* stmt = nullptr;
@@ -44,6 +44,16 @@ std::string Rows(const fs::path& file) {
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return out;
+}
+
+// The same once the game has opened the file again, which commits what a killed run left
+// in its journal.
+std::string Rows(const fs::path& file) {
+    {
+        std::ostringstream w;
+        if (!SqliteStore::Open(file, w) || !w.str().empty()) return "error: " + w.str();
+    }
+    return RowsInTheFile(file);
 }
 
 // Exits the child with `code` when a check fails; a child must not use gtest.
@@ -262,6 +272,35 @@ TEST_P(StoreWriterTest, ReadsSeeEveryWriteAtOnceWhileItsCommitIsInFlight) {
     EXPECT_TRUE(store->WaitForFlushes());
     store.reset();
     EXPECT_EQ(Rows(file_), "coins=199,name0=198,name1=199,name2=197");
+}
+
+// The frame's wait does not wait for the commit: here the writer cannot commit at all (another
+// program holds the file's write lock), yet every frame's wait returns at once and true, and
+// what the frames handed over is there when the game opens the file again.
+TEST(StoreWriterJournalTest, FramesEndBeforeTheirCommitAndWhatTheyHandedOverStillSurvivesAKill) {
+    testkit::TempDir dir{"store-journal-frames"};
+    const fs::path file = dir.path() / "prefs.db";
+    const int status = InKilledChild([&] {
+        std::ostringstream w;
+        auto store = SqliteStore::Open(file, w, Form::Thread);
+        Require(store != nullptr, 20);
+        sqlite3* other = nullptr;
+        Require(sqlite3_open(file.c_str(), &other) == SQLITE_OK, 21);
+        Require(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK, 22);
+        for (int frame = 1; frame <= 4; ++frame) {
+            store->SetInt("coins", frame);
+            if (frame == 2) store->DeleteKey("coins");
+            store->SetInt("frame" + std::to_string(frame), frame);
+            store->FlushSoon();
+            Require(store->WaitForFlushes(), 23);
+        }
+        Require(w.str().empty(), 24);
+        KillNow();
+    });
+    ASSERT_TRUE(Killed(status)) << "child failed check " << WEXITSTATUS(status);
+    EXPECT_EQ(RowsInTheFile(file), "") << "the commit was not held back";
+    EXPECT_EQ(Rows(file), "coins=4,frame1=1,frame2=2,frame3=3,frame4=4");
+    EXPECT_FALSE(fs::exists(dir.path() / "prefs.db-pending"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, StoreWriterTest, ::testing::Values(Form::Thread, Form::Caller),
