@@ -158,8 +158,14 @@ void GlRenderer::EndOfFrame() {
         glBindFramebuffer(GL_FRAMEBUFFER, target_);
         glViewport(0, 0, w, h);
         glDepthMask(GL_TRUE);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // A first camera that clears the picture itself does so after its shadow pass, in
+        // the same pass as its drawing: cleared here as well, the clear would run alone.
+        const Camera* first = list_.cameras.empty() ? nullptr : list_.cameras.front();
+        const BlurEffect* firstBlur = first ? first->gameObject().GetComponent<BlurEffect>() : nullptr;
+        if (!first || !first->clearColor || (firstBlur && firstBlur->active())) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
         for (Camera* cam : list_.cameras) DrawCamera(*cam, w, h, cam == last ? cover : UiDrawList::Cover{});
         glBindFramebuffer(GL_FRAMEBUFFER, target_);
         stats_.uiDrawCalls = ui_.Draw(uiList_, resources_, w, h);
@@ -366,21 +372,14 @@ void GlRenderer::DrawWide(const RenderList::Item& item, const GlResources::GpuMe
         DrawInstances(g, instance, 1, from, to - from);
         return;
     }
-    if (!rects_.rects().empty()) {
-        SetMaterial(*item.material, true);
-        glEnable(GL_SCISSOR_TEST);
-        for (const PixelRect& r : rects_.rects()) {
-            glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-            DrawInstances(g, instance, 1, from, to - from);
-        }
-        glDisable(GL_SCISSOR_TEST);
-        stats_.shadowRectPixels += rects_.area();
-        // What those drew stays: the same depth fails here before it is shaded again.
-        glDepthFunc(GL_LESS);
-    }
     SetMaterial(*item.material, false);
     DrawInstances(g, instance, 1, from, to - from);
-    glDepthFunc(GL_LEQUAL);
+    if (!rects_.rects().empty()) {
+        // Drawn again inside the rectangles with the map once everything plain is drawn.
+        late_.push_back({&item, &g, instance, from, to - from, lateRects_.size(), rects_.rects().size()});
+        lateRects_.insert(lateRects_.end(), rects_.rects().begin(), rects_.rects().end());
+        stats_.shadowRectPixels += rects_.area();
+    }
 }
 
 void GlRenderer::SetCameraUniforms(const Matrix4& viewProj, const Matrix4& lightViewProj) {
@@ -449,20 +448,53 @@ void GlRenderer::DrawBatches(const std::vector<int>& order, const Camera* cam, b
         for (std::size_t k = start; k < end; ++k) PushMatrix(instances_, items[static_cast<std::size_t>(opaque_[k])].model);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(), GL_STREAM_DRAW);
+    // The first draw that reads the shadow map waits until the map is drawn (the software
+    // rasteriser finishes all work queued so far). Everything that does not read it goes
+    // first, so the wait finds the map long done and little is left to queue after it.
+    lateBatches_.clear();
+    late_.clear();
+    lateRects_.clear();
     std::size_t first = 0;
-    for (const auto& [start, end] : batches_) {
+    for (std::size_t b = 0; b < batches_.size(); ++b) {
+        const auto& [start, end] = batches_[b];
         const int i = opaque_[start];
         const auto& it = items[static_cast<std::size_t>(i)];
         const GlResources::GpuMesh& g = resources_.MeshFor(it.renderer->mesh);
         if (!depthOnly && itemWide_[static_cast<std::size_t>(i)]) {
             for (std::size_t k = start; k < end; ++k)
                 DrawWide(items[static_cast<std::size_t>(opaque_[k])], g, first + (k - start), shadowsOn);
+        } else if (!depthOnly && itemShadowed_[static_cast<std::size_t>(i)] && onlyWhereReached_) {
+            lateBatches_.push_back({b, first});
         } else {
             if (!depthOnly) SetMaterial(*it.material, itemShadowed_[static_cast<std::size_t>(i)] != 0);
             DrawInstances(g, first, static_cast<int>(end - start), 0, static_cast<std::uint32_t>(g.indexCount));
         }
         first += end - start;
     }
+    for (const auto& [b, at] : lateBatches_) {
+        const auto& [start, end] = batches_[b];
+        const auto& it = items[static_cast<std::size_t>(opaque_[start])];
+        const GlResources::GpuMesh& g = resources_.MeshFor(it.renderer->mesh);
+        SetMaterial(*it.material, true);
+        DrawInstances(g, at, static_cast<int>(end - start), 0, static_cast<std::uint32_t>(g.indexCount));
+    }
+    if (late_.empty()) return;
+    // Where the surface is nearest it holds its own depth exactly (both forms put their
+    // vertices at the same depth); anything drawn in front of it fails.
+    glDepthFunc(GL_EQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_SCISSOR_TEST);
+    for (const Late& l : late_) {
+        SetMaterial(*l.item->material, true);
+        for (std::size_t r = l.firstRect; r < l.firstRect + l.rectCount; ++r) {
+            const PixelRect& px = lateRects_[r];
+            glScissor(px.x0, px.y0, px.x1 - px.x0, px.y1 - px.y0);
+            DrawInstances(*l.mesh, l.instance, 1, l.firstIndex, l.indexCount);
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
 }
 
 std::size_t GlRenderer::BuildParticles(const Camera& cam, const RenderList::Emitter& e) {

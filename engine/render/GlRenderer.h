@@ -61,8 +61,9 @@ private:
     void AllocateShadowMap(int size);
     // Without a camera: the shadow pass, depth only.
     void DrawBatches(const std::vector<int>& order, const Camera* cam, bool shadowsOn);
-    // A wide surface (a tile's ground): only its parts in view, with the shadow map only
-    // inside the rectangles of the picture where a shadow can fall on it.
+    // A wide surface (a tile's ground): only its parts in view, without the shadow map; the
+    // rectangles of the picture where a shadow can fall on it are kept for drawing again
+    // with the map at the end of the opaque batches.
     void DrawWide(const RenderList::Item& item, const GlResources::GpuMesh& g, std::size_t instance, bool shadowsOn);
     void DrawInstances(const GlResources::GpuMesh& g, std::size_t first, int count, std::uint32_t firstIndex,
                        std::uint32_t indexCount);
@@ -102,6 +103,18 @@ private:
     std::vector<std::array<Vector3, 3>> planes_;  // of the part being drawn, in the world
     Frustum viewFrustum_;
     std::vector<std::pair<std::size_t, std::size_t>> batches_;  // ranges of opaque_
+    // What reads the shadow map, drawn after the rest: batches (index, first instance), and
+    // wide surfaces' rectangles.
+    std::vector<std::pair<std::size_t, std::size_t>> lateBatches_;
+    struct Late {
+        const RenderList::Item* item;
+        const GlResources::GpuMesh* mesh;
+        std::size_t instance;
+        std::uint32_t firstIndex, indexCount;
+        std::size_t firstRect, rectCount;  // in lateRects_
+    };
+    std::vector<Late> late_;
+    std::vector<PixelRect> lateRects_;
     std::vector<float> instances_;
     std::vector<float> particleVerts_;
     Stats stats_;
