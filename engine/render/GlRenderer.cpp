@@ -27,6 +27,29 @@ void PushMatrix(std::vector<float>& out, const Matrix4& m) { out.insert(out.end(
 float Forward(const Camera& cam, const Vector3& p) {
     return Vector3::Dot(p - cam.transform().position(), cam.transform().forward());
 }
+
+// The corners of what the camera sees between two heights: its frustum cut by them.
+void ViewBetween(const Camera& cam, float low, float high, std::vector<Vector3>& out) {
+    const Vector3 eye = cam.transform().position();
+    const Quaternion rot = cam.transform().rotation();
+    const float tanHalf = std::tan(cam.fieldOfView * Mathf::Deg2Rad * 0.5f);
+    Vector3 c[8];  // bit 0: right, bit 1: top, bit 2: far
+    for (int k = 0; k < 8; ++k) {
+        const float sx = (k & 1) ? 1.0f : -1.0f, sy = (k & 2) ? 1.0f : -1.0f;
+        const float d = (k & 4) ? cam.farClipPlane : cam.nearClipPlane;
+        const float hh = cam.orthographic ? cam.orthographicSize : tanHalf * d;
+        c[k] = eye + rot * Vector3{sx * hh * cam.aspect(), sy * hh, d};
+    }
+    for (const Vector3& p : c)
+        if (p.y >= low && p.y <= high) out.push_back(p);
+    for (int a = 0; a < 8; ++a)
+        for (int bit : {1, 2, 4}) {
+            if (a & bit) continue;
+            const Vector3 &p = c[a], &q = c[a | bit];
+            for (float h : {low, high})
+                if ((p.y - h) * (q.y - h) < 0.0f) out.push_back(p + (q - p) * ((h - p.y) / (q.y - p.y)));
+        }
+}
 }  // namespace
 
 GlRenderer::GlRenderer(Scene& scene, Platform& platform) : Renderer(scene, platform) {}
@@ -271,14 +294,28 @@ bool GlRenderer::ShadowPass(const Camera& cam, Matrix4& lightViewProj) {
 
     if (size != shadowSize_) AllocateShadowMap(size);
 
+    // The map's bilinear compare reaches a texel and a half past a shadow's edge.
+    reach_.Begin(inv, box, 1.5f * std::max(texel, texelY));
+    // What is seen of the surfaces that take shadows: the view between their heights, and
+    // whole whatever reaches past those.
+    viewPoints_.clear();
+    ViewBetween(cam, kReceiversLow, kReceiversHigh, viewPoints_);
+    for (int i : visible_) {
+        const auto& it = list_.items[static_cast<std::size_t>(i)];
+        if (!it.renderer->receiveShadows || it.material->selfIlluminated) continue;
+        const Bounds& b = it.bounds;
+        if (b.min.y >= kReceiversLow && b.max.y <= kReceiversHigh) continue;
+        for (int k = 0; k < 8; ++k)
+            viewPoints_.push_back({(k & 1) ? b.max.x : b.min.x, (k & 2) ? b.max.y : b.min.y, (k & 4) ? b.max.z : b.min.z});
+    }
+    reach_.SetView(viewPoints_);
     list_.Cull(Frustum::FromViewProjection(lightViewProj), cam.cullingMask, casters_);
     std::erase_if(casters_, [&](int i) {
         const auto& it = list_.items[static_cast<std::size_t>(i)];
-        return !it.renderer->castShadows || !it.material->castShadows || it.material->transparent();
+        return !it.renderer->castShadows || !it.material->castShadows || it.material->transparent() ||
+               (onlyWhereReached_ && !reach_.CanReachView(it.mesh->bounds(), it.model));
     });
     stats_.shadowCasters += static_cast<int>(casters_.size());
-    // The map's bilinear compare reaches a texel and a half past a shadow's edge.
-    reach_.Begin(inv, box, 1.5f * std::max(texel, texelY));
     for (int i : casters_) {
         const auto& it = list_.items[static_cast<std::size_t>(i)];
         reach_.AddCaster(it.mesh->bounds(), it.model);

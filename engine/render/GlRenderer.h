@@ -48,8 +48,9 @@ public:
     // Wait for the GPU after each frame, so a frame's measured time includes its drawing
     // (an off-screen surface's swap does not wait).
     void SetFinishEachFrame(bool on) { finishEachFrame_ = on; }
-    // Off: every surface that takes shadows looks the map up, even where no shadow can fall
-    // (the same picture, drawn the slow way; for comparing).
+    // Off: every surface that takes shadows looks the map up, even where no shadow can fall,
+    // and every caster in the map is drawn into it (the same picture, drawn the slow way; for
+    // comparing).
     void SetShadowsOnlyWhereTheyReach(bool on) { onlyWhereReached_ = on; }
 
 private:
@@ -96,6 +97,7 @@ private:
     unsigned target_ = 0;
     int shadowSize_ = 0;
     std::vector<int> visible_, casters_, opaque_;
+    std::vector<Vector3> viewPoints_;  // of what the shadow pass can darken
     std::vector<float> itemDepth_;                              // per item, along the camera's view
     std::vector<char> itemShadowed_, itemWide_;                 // per item, for the camera's pass
     ShadowReach reach_;

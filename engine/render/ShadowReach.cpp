@@ -11,11 +11,64 @@ void ShadowReach::Begin(const Quaternion& toLight, const Bounds& map, float marg
     map_ = map;
     margin_ = margin;
     casters_.clear();
+    view_.clear();
 }
 
 void ShadowReach::Clear() {
     map_ = Bounds{};
     casters_.clear();
+}
+
+void ShadowReach::SetView(const std::vector<Vector3>& world) {
+    std::vector<std::array<float, 2>> pts;
+    pts.reserve(world.size());
+    for (const Vector3& w : world) {
+        const Vector3 l = toLight_.MultiplyPoint3x4(w);
+        pts.push_back({l.x, l.y});
+    }
+    std::sort(pts.begin(), pts.end());
+    pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+    view_.clear();
+    if (pts.size() < 3) {
+        view_ = pts;
+        return;
+    }
+    // Andrew's monotone chain.
+    auto turn = [](const std::array<float, 2>& o, const std::array<float, 2>& a, const std::array<float, 2>& b) {
+        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+    };
+    std::vector<std::array<float, 2>> h(2 * pts.size());
+    std::size_t k = 0;
+    for (const auto& p : pts) {
+        while (k >= 2 && turn(h[k - 2], h[k - 1], p) <= 0) --k;
+        h[k++] = p;
+    }
+    for (std::size_t i = pts.size() - 1, lower = k + 1; i > 0; --i) {
+        while (k >= lower && turn(h[k - 2], h[k - 1], pts[i - 1]) <= 0) --k;
+        h[k++] = pts[i - 1];
+    }
+    h.resize(k - 1);
+    view_ = std::move(h);
+}
+
+bool ShadowReach::CanReachView(const Bounds& local, const Matrix4& model) const {
+    if (local.empty()) return false;
+    if (view_.size() < 3) return true;
+    Bounds b = local.Transformed(toLight_ * model);
+    b.min.x -= margin_;
+    b.min.y -= margin_;
+    b.max.x += margin_;
+    b.max.y += margin_;
+    // Apart if some edge of the hull has the whole outline beyond it. (Testing the outline's
+    // own axes as well would drop a few more; without them the answer errs on drawing.)
+    for (std::size_t e = 0; e < view_.size(); ++e) {
+        const auto& a = view_[e];
+        const auto& c = view_[(e + 1) % view_.size()];
+        const float nx = c[1] - a[1], ny = a[0] - c[0];  // outward
+        const float px = nx < 0 ? b.max.x : b.min.x, py = ny < 0 ? b.max.y : b.min.y;  // the corner deepest inside
+        if ((px - a[0]) * nx + (py - a[1]) * ny > 0) return false;
+    }
+    return true;
 }
 
 void ShadowReach::AddCaster(const Bounds& world) {

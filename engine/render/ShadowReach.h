@@ -24,6 +24,13 @@ public:
     // A caster by its mesh's own box and its model matrix: turned into the light's space in
     // one step, its outline is the box of its box, not of the world box around it.
     void AddCaster(const Bounds& local, const Matrix4& model);
+    // What the view can show of surfaces that take shadows: world points whose hull holds
+    // all of it. The map is looked up only there, so a caster whose outline misses that hull,
+    // seen from the light, changes nothing and need not be drawn. Without a view, every
+    // caster in the map counts.
+    void SetView(const std::vector<Vector3>& world);
+    // Whether a caster (its mesh's own box and model matrix) can throw a shadow into the view.
+    bool CanReachView(const Bounds& local, const Matrix4& model) const;
     // Whether any caster's shadow can fall inside this world box.
     bool Reaches(const Bounds& world) const;
     // Per caster whose shadow can fall inside this world box, the part of the box that holds
@@ -43,6 +50,7 @@ private:
     Bounds map_;
     float margin_ = 0.0f;
     std::vector<Bounds> casters_;  // in the light's space, widened
+    std::vector<std::array<float, 2>> view_;  // the view's hull in the light's x, y; anticlockwise
 };
 
 }  // namespace brim

@@ -71,6 +71,12 @@ TEST_F(RenderFixture, SurfacesOutOfEveryShadowsReachLookTheSameWithoutTheMap) {
     puff.transform().SetPosition({4, 12, 4});
     puff.transform().SetLocalScale({6, 1.5f, 5});
     puff.AddComponent<MeshRenderer>(Mesh::Sphere(0.5f, 14, 8), cloud);
+    // A mast up-light, its long shadow reaching in, and a block off the picture whose shadow
+    // falls away from it.
+    const Vector3 dir = light->transform().forward();
+    const Vector3 across = Vector3{dir.x, 0, dir.z}.normalized();
+    AddMesh("Mast", Mesh::Box({0.5f, 30, 0.5f}), Color::white(), Vector3{30, 15, 0} - across * 30.0f);
+    AddMesh("Block", Mesh::Box({2, 2, 2}), Color::white(), Vector3{-70, 1, 0} + across * 20.0f);
 
     struct Case {
         const char* name;
@@ -86,16 +92,18 @@ TEST_F(RenderFixture, SurfacesOutOfEveryShadowsReachLookTheSameWithoutTheMap) {
         camera->orthographicSize = 40.0f;
         renderer->SetShadowsOnlyWhereTheyReach(false);
         const std::vector<std::uint8_t> everywhere = Frame().rgba;
+        const int allCasters = renderer->stats().shadowCasters;
         renderer->SetShadowsOnlyWhereTheyReach(true);
         const Image& reached = Frame();
         EXPECT_TRUE(reached.rgba == everywhere) << "the picture changed";
+        // The block's shadow falls outside the narrower view.
+        if (c.orthographic) EXPECT_LT(renderer->stats().shadowCasters, allCasters);
         // The ground looks the map up in a small share of the picture.
         const long rectPixels = renderer->stats().shadowRectPixels;
         EXPECT_GT(rectPixels, 0);
         EXPECT_LT(rectPixels, W * H / 4);
         if (c.tilt != 0) continue;
         // The tower's shadow is still there.
-        const Vector3 dir = light->transform().forward();
         const Vector3 mid{-2, 3, 0};
         const Vector3 shadowed = mid + dir * (3.0f / -dir.y), lit = mid - dir * (3.0f / -dir.y);
         EXPECT_LT(LumaOf(reached, *camera, shadowed), LumaOf(reached, *camera, {lit.x, 0, lit.z}) * 0.75f);

@@ -79,6 +79,32 @@ TEST(ShadowReachTest, NoCasterOrClearedReachesNothing) {
     EXPECT_FALSE(fresh.Reaches(under));
 }
 
+// Sun at 45 degrees towards +x; the view shows ground 20 m square around x = 30. A caster
+// counts when its shadow can fall there, whatever its height; only the filter's margin more.
+TEST(ShadowReachTest, CastersWhoseShadowMissesTheViewAreLeftOut) {
+    struct Case {
+        const char* name;
+        Bounds caster;
+        bool counts;
+    } cases[] = {
+        {"a box standing in the view", Box({30, 1, 0}, {2, 2, 2}), true},
+        {"a box far beside the view", Box({50, 1, 0}, {2, 2, 2}), false},
+        {"a cloud up-light whose shadow falls in the view", Box({10, 20, 0}, {4, 1, 4}), true},
+        {"a cloud over the view whose shadow falls past it", Box({30, 20, 0}, {4, 1, 4}), false},
+        {"a box beyond the edge by less than the margin", Box({41.05f, 1, 0}, {2, 2, 2}), true},
+        {"a box beyond the edge by more than the margin", Box({41.5f, 1, 0}, {2, 2, 2}), false},
+        {"a box to the side of the view", Box({30, 1, 13}, {2, 2, 2}), false},
+    };
+    const std::vector<Vector3> view{{20, 0, -10}, {40, 0, -10}, {40, 0, 10}, {20, 0, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShadowReach reach = OneCube(45, 0.1f);
+        EXPECT_TRUE(reach.CanReachView(c.caster, Matrix4::Identity()));  // no view yet: everything
+        reach.SetView(view);
+        EXPECT_EQ(reach.CanReachView(c.caster, Matrix4::Identity()), c.counts);
+    }
+}
+
 // Whether the light's ray back from `p` meets the 2 m cube standing at the origin.
 bool InCubeShadow(const Vector3& p, const Vector3& dir) {
     float t0 = 0.0f, t1 = 1e9f;
