@@ -614,12 +614,11 @@ void SqliteStore::FlushSoon() {
 bool SqliteStore::WaitForFlushes() {
     if (!handedOver_) return !needsRewrite_;
     if (mustWait_ || commitFailed_.load(std::memory_order_acquire)) return WaitForCommits();
-    // Woken one wait after the hand-over: that wake costs the waker tens of microseconds on
-    // some machines, and the frame that made the change is often a busy one.
-    if (unwoken_ && ++waitsSinceGiven_ > 1) {
+    // Woken at the frame's end, not at the hand-over: on some machines the wake costs the
+    // waker tens of microseconds, and the game hands its saves over in light frames.
+    if (unwoken_) {
         writer_->Wake();
         unwoken_ = false;
-        waitsSinceGiven_ = 0;
     }
     return !needsRewrite_;
 }
@@ -628,7 +627,6 @@ bool SqliteStore::WaitForCommits() {
     if (!handedOver_) return !needsRewrite_;
     writer_->Wait();
     handedOver_ = mustWait_ = unwoken_ = false;
-    waitsSinceGiven_ = 0;
     if (outcome_.failed) {
         *warnings_ << "SqliteStore: " << name_ << ": flush failed (" << Printable(outcome_.error)
                    << "); values stay in memory and the next flush retries\n";

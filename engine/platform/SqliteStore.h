@@ -34,8 +34,7 @@ namespace brim {
 //
 // A file's store keeps what it hands over in a journal beside it (<file>-pending, see
 // StoreJournal) until the writer has committed it, so the frame's wait need not wait for
-// the commit, and the writer is woken at the next frame's end rather than in the frame
-// that changed something. Open commits what a run ended too early to commit. A batch the
+// the commit, and the writer is woken there rather than in the middle of the frame. Open commits what a run ended too early to commit. A batch the
 // journal cannot hold (a large one, or a second copy of the game on the same file) is
 // waited for as before.
 //
@@ -153,7 +152,6 @@ private:
     bool handedOver_ = false;  // a commit may still be in flight
     bool mustWait_ = false;    // of them, one the journal does not hold
     bool unwoken_ = false;     // given to the writer without waking it
-    int waitsSinceGiven_ = 0;
     bool inMemory_;
     Outcome outcome_;
     std::atomic<bool> commitFailed_{false};  // outcome_.failed, for a look without a wait
