@@ -9,6 +9,7 @@ namespace brim {
 
 CopyReserve& CopyReserve::operator=(const CopyReserve&) {
     entries_.clear();
+    handedOver_ = false;
     return *this;
 }
 
@@ -60,15 +61,21 @@ namespace {
 constexpr const char* kTopUp = "TopUp";
 }
 
-void CopyReserve::TopUpLater(Component& owner, double delay) {
-    if (Short() && !owner.IsInvoking(kTopUp)) ScheduleTopUp(owner, delay);
+void CopyReserve::TopUpLater(Component& owner, double delay, CopyRunner run) {
+    if (Short() && !handedOver_ && !owner.IsInvoking(kTopUp)) ScheduleTopUp(owner, delay, run);
 }
 
-void CopyReserve::ScheduleTopUp(Component& owner, double delay) {
+void CopyReserve::ScheduleTopUp(Component& owner, double delay, CopyRunner run) {
     // The timer dies with its owner, and the owner holds this reserve.
-    owner.Invoke(kTopUp, delay, [this, &owner, delay] {
-        TopUpOne(owner.scene());
-        if (Short()) ScheduleTopUp(owner, delay);
+    owner.Invoke(kTopUp, delay, [this, &owner, delay, run] {
+        auto copyOne = [this, &owner, delay, run] {
+            handedOver_ = false;
+            TopUpOne(owner.scene());
+            if (Short()) ScheduleTopUp(owner, delay, run);
+        };
+        if (!run) return copyOne();
+        handedOver_ = true;
+        run(owner, copyOne);
     });
 }
 

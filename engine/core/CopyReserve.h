@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -31,9 +32,12 @@ public:
     bool Short() const;
     // Makes one missing copy, of the first template that is short; false when none is.
     bool TopUpOne(Scene& scene);
+    // Takes a due copy and runs it in a frame of its choosing (the game's frame queue).
+    using CopyRunner = void (*)(Component& owner, std::function<void()> copy);
     // While short, one missing copy `delay` seconds from now and one more each `delay` after,
     // on `owner`'s timer: a taken copy comes back in a frame of its own, never several at once.
-    void TopUpLater(Component& owner, double delay);
+    // With `run` each due copy is handed to it instead of made on the timer's frame.
+    void TopUpLater(Component& owner, double delay, CopyRunner run = nullptr);
 
     // What scene.Instantiate(original, parent) or (original, position, rotation, parent)
     // makes: from a ready copy when one is held, else copied now.
@@ -51,9 +55,10 @@ private:
     const Entry* Find(const GameObject& original) const;
     // A ready copy of `original`, or an empty one when none is held.
     Scene::PreparedCopy Take(const GameObject& original);
-    void ScheduleTopUp(Component& owner, double delay);
+    void ScheduleTopUp(Component& owner, double delay, CopyRunner run);
 
     std::vector<Entry> entries_;
+    bool handedOver_ = false;  // a due copy waits with the runner
 };
 
 }  // namespace brim

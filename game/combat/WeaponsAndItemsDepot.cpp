@@ -22,7 +22,7 @@ void WeaponsAndItemsDepot::KeepReady() {
 GameObject* WeaponsAndItemsDepot::Copy(const Ref<GameObject>& templ) {
     if (!templ) return nullptr;
     GameObject& copy = ready_.Instantiate(scene(), *templ);
-    ready_.TopUpLater(*this, TopUpDelay);
+    ready_.TopUpLater(*this, TopUpDelay, &LaterFrames::CopyInQuietFrame);
     return &copy;
 }
 

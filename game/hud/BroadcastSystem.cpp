@@ -100,7 +100,7 @@ Transform* BroadcastSystem::InstanitateBroadcastMessage(const std::string& messa
         return nullptr;
     }
     GameObject& line = ready_.Instantiate(scene(), *tmpl, &gameObject());
-    ready_.TopUpLater(*this, TopUpDelay);
+    ready_.TopUpLater(*this, TopUpDelay, &LaterFrames::CopyInQuietFrame);
     if (auto* label = line.GetComponentInChildren<Label>(true)) label->SetText(message);
     // A fresh copy: its display animation starts with its first frame, with nothing to restart.
     line.SetActive(true);

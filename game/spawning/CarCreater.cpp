@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/match/GameManager.h"
+#include "game/match/LaterFrames.h"
 #include "game/spawning/GroundSearch.h"
 #include "game/vehicles/Car.h"
 #include "game/world/MyRandom.h"
@@ -33,7 +34,7 @@ void CarCreater::PrepareCopies() {
 
 GameObject& CarCreater::Enter(GameObject& carTemplate, const Vector3& at) {
     GameObject& made = ready_.Instantiate(scene(), carTemplate, at, Quaternion::identity());
-    ready_.TopUpLater(*this, TopUpDelay);
+    ready_.TopUpLater(*this, TopUpDelay, &LaterFrames::CopyInQuietFrame);
     return made;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/CopyReserve.h"
@@ -122,6 +124,46 @@ TEST(CopyReserveTest, TopUpMakesOneMissingCopyAtATimeOfTheTemplateAsItIsThen) {
     EXPECT_EQ(reserve.Ready(*t.barrel), 3u);
     EXPECT_TRUE(reserve.TopUpOne(scene));
     EXPECT_FALSE(reserve.Short());
+}
+
+// Holds the copies a reserve hands over until the test lets them run.
+std::vector<std::function<void()>> handed;
+void HoldCopy(Component&, std::function<void()> copy) { handed.push_back(std::move(copy)); }
+
+TEST(CopyReserveTest, ADueCopyGoesToTheRunnerAndTheNextIsDueADelayAfterItRan) {
+    handed.clear();
+    Scene scene;
+    Templates t = Make(scene);
+    Shelf* shelf = nullptr;
+    scene.BuildScene("shelf", [&](Scene& s) { shelf = &s.CreateObject("Shelf").AddComponent<Shelf>(); });
+    shelf->reserve.Keep(scene, *t.crate, 2);
+    for (int i = 0; i < 2; ++i) {
+        shelf->reserve.Instantiate(scene, *t.crate);
+        shelf->reserve.TopUpLater(*shelf, 1.0, &HoldCopy);
+    }
+    auto seconds = [&](double s) {
+        for (int i = 0; i < static_cast<int>(s / 0.1 + 0.5); ++i) scene.Tick(0.1);
+    };
+    seconds(0.9);
+    EXPECT_TRUE(handed.empty());
+    seconds(0.2);
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(shelf->reserve.Ready(*t.crate), 0u) << "made only when the runner runs it";
+    // While one waits with the runner, neither the timer nor another take hands over more.
+    shelf->reserve.TopUpLater(*shelf, 1.0, &HoldCopy);
+    seconds(2.0);
+    // Each copy is made when the runner runs it; the next is handed over a delay after.
+    for (std::size_t ready = 1; ready <= 2; ++ready) {
+        ASSERT_EQ(handed.size(), 1u);
+        std::exchange(handed, {}).front()();
+        EXPECT_EQ(shelf->reserve.Ready(*t.crate), ready);
+        seconds(0.9);
+        EXPECT_TRUE(handed.empty());
+        seconds(0.2);
+    }
+    EXPECT_TRUE(handed.empty()) << "none once the reserve is whole";
+    seconds(3.0);
+    EXPECT_TRUE(handed.empty());
 }
 
 TEST(CopyReserveTest, ACopyOfItsOwnerStartsWithNoneAndCopiesOnTheSpot) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -22,7 +23,7 @@ public:
     Hook hook = Fixed;
     long atFrame = 1;
     std::vector<std::string> jobs;
-    std::vector<std::string> quietJobs;
+    std::vector<std::pair<std::string, long>> quietJobs;  // and their waits
 
     void FixedUpdate() override { Post(Fixed); }
     void Update() override { Post(Frame); }
@@ -40,10 +41,9 @@ private:
     void Post(Hook now) {
         if (now != hook || time().frameCount != atFrame) return;
         for (const std::string& job : jobs) Leave(job);
-        for (const std::string& job : quietJobs)
-            LaterFrames::RunInQuietFrame(*this, [this, job] {
-                journal->push_back(std::to_string(time().frameCount) + ":" + job);
-            });
+        for (const auto& [job, wait] : quietJobs)
+            LaterFrames::RunInQuietFrame(
+                *this, [this, job = job] { journal->push_back(std::to_string(time().frameCount) + ":" + job); }, wait);
         jobs.clear();
         quietJobs.clear();
     }
@@ -105,22 +105,26 @@ TEST(LaterFramesTest, AFrameWithoutAPhysicsStepRunsNoJobAndOneOfTwoStepsRunsOne)
 }
 
 // A quiet job takes the first frame without a physics step and leaves the job of a frame
-// with steps to the next; with no such frame it takes a frame's turn QuietWait frames on.
-TEST(LaterFramesTest, AQuietJobWaitsForAFrameWithoutAStepButNotForLong) {
+// with steps to the next; with no such frame in time it takes a frame's turn at the latest
+// frame it was given, and of two the one whose wait ends first goes first.
+TEST(LaterFramesTest, AQuietJobWaitsForAFrameWithoutAStepButNotPastItsWait) {
     struct Case {
         const char* what;
         std::vector<double> frames;  // lengths after the posting frame's
         Journal heard;
     };
+    const double step = 0.02, none = 0.005;
     const Case cases[] = {
-        {"a frame without a step", {0.02, 0.005, 0.02, 0.02}, {"2:b", "3:q", "4:c"}},
-        {"none", {0.02, 0.02, 0.02, 0.02, 0.02, 0.02, 0.02, 0.02}, {"2:b", "3:c", "4:d", "5:e", "6:f", "7:q", "8:g"}},
+        {"a frame without a step", {step, none, step, step}, {"2:b", "3:q", "4:c", "5:d"}},
+        {"none in time", {step, step, step, step, step, step, step, step},
+         {"2:b", "3:c", "4:d", "5:e", "6:f", "7:q", "8:g"}},
+        {"two frames without a step", {none, none, step}, {"2:q", "3:Q", "4:b"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QueueScene s(true);
         s.poster->jobs = {"b", "c", "d", "e", "f", "g"};
-        s.poster->quietJobs = {"q"};
+        s.poster->quietJobs = {{"Q", 40}, {"q", LaterFrames::QuietWait}};
         s.Frames(1);
         for (double dt : c.frames) s.scene.Tick(dt);
         const std::size_t n = std::min(s.journal.size(), c.heard.size());
@@ -131,7 +135,7 @@ TEST(LaterFramesTest, AQuietJobWaitsForAFrameWithoutAStepButNotForLong) {
 TEST(LaterFramesTest, ASceneWithoutTheQueueRunsAJobAtOnce) {
     QueueScene s(false);
     s.poster->jobs = {"b", "a"};
-    s.poster->quietJobs = {"q"};
+    s.poster->quietJobs = {{"q", LaterFrames::QuietWait}};
     s.Frames(1);
     EXPECT_EQ(s.journal, (Journal{"1:b", "1:a", "1:a2", "1:q"}));
 }
