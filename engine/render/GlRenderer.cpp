@@ -239,7 +239,7 @@ void GlRenderer::AllocateShadowMap(int size) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool GlRenderer::ShadowPass(const Camera& cam, Matrix4& lightViewProj) {
+bool GlRenderer::ShadowPass(const Camera& cam, Matrix4& lightViewProj, int reduce) {
     const RenderSettings& s = settings();
     Light* light = list_.light;
     if (!s.shadows || !light || !light->shadows || light->shadowStrength <= 0.0f) return false;
@@ -279,7 +279,7 @@ bool GlRenderer::ShadowPass(const Camera& cam, Matrix4& lightViewProj) {
         }
     // Casters between the light and the view still throw shadows into it.
     box.min.z -= 500.0f;
-    const int size = std::clamp(s.shadowMapSize, 256, 4096);
+    const int size = std::clamp(s.shadowMapSize / std::max(reduce, 1), 256, 4096);
     // Snap to whole texels so shadows do not crawl as the camera moves.
     const float texel = (box.max.x - box.min.x) / static_cast<float>(size);
     const float texelY = (box.max.y - box.min.y) / static_cast<float>(size);
@@ -316,6 +316,7 @@ bool GlRenderer::ShadowPass(const Camera& cam, Matrix4& lightViewProj) {
                (onlyWhereReached_ && !reach_.CanReachView(it.mesh->bounds(), it.model));
     });
     stats_.shadowCasters += static_cast<int>(casters_.size());
+    stats_.shadowMapSize = size;
     for (int i : casters_) {
         const auto& it = list_.items[static_cast<std::size_t>(i)];
         reach_.AddCaster(it.mesh->bounds(), it.model);
@@ -574,7 +575,10 @@ void GlRenderer::DrawCamera(Camera& cam, int width, int height, const UiDrawList
         return it.renderer->receiveShadows && !it.material->selfIlluminated;
     });
     Matrix4 lightVP;
-    const bool shadowsOn = anyReceiver && ShadowPass(cam, lightVP);
+    // Under a full blur the picture is drawn small: a map as much smaller keeps its texels
+    // per pixel, and the blur leaves nothing of a finer edge.
+    const int reduce = blurring && GlBlur::Full(blur->blurSize) ? std::clamp(blur->downsample, 1, 8) : 1;
+    const bool shadowsOn = anyReceiver && ShadowPass(cam, lightVP, reduce);
 
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
     glViewport(0, 0, width, height);

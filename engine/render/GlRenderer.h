@@ -39,6 +39,7 @@ public:
         int itemsDrawn = 0;  // mesh renderers that reached a camera
         int itemsCulled = 0;
         int shadowCasters = 0;
+        int shadowMapSize = 0;  // texels across, when a shadow map was drawn
         long shadowRectPixels = 0;  // of wide surfaces, inside the rectangles drawn with the map
         int particles = 0;
         int uiQuads = 0;  // quads of the 2D overlay
@@ -58,7 +59,8 @@ private:
     bool Init(std::string* error);
     // `cover`: a colour over the whole picture, for the blur's last pass to lay on.
     void DrawCamera(Camera& cam, int width, int height, const UiDrawList::Cover& cover);
-    bool ShadowPass(const Camera& cam, Matrix4& lightViewProj);
+    // `reduce`: the picture is drawn that many times smaller each way, and so is the map.
+    bool ShadowPass(const Camera& cam, Matrix4& lightViewProj, int reduce);
     void AllocateShadowMap(int size);
     // Without a camera: the shadow pass, depth only.
     void DrawBatches(const std::vector<int>& order, const Camera* cam, bool shadowsOn);

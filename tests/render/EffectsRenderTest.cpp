@@ -54,6 +54,48 @@ TEST_F(RenderFixture, AFullBlurStandsForAFewFramesUnlessItsSizeMoves) {
     EXPECT_NE(Frame().rgba, moved) << "a new size draws at once";
 }
 
+// Behind a full blur the picture is drawn at a quarter of the size each way, and its shadow
+// map as much smaller: the blurred picture looks as with the whole map, shadow included.
+TEST_F(RenderFixture, AFullBlurDrawsItsShadowsIntoAMapAsMuchSmallerAsItsPicture) {
+    AddMesh("Tower", Mesh::Box({2, 6, 2}), Color::white(), {0, 3, 0});
+    const Vector3 dir = light->transform().forward();
+    const Vector3 shadowed = Vector3{0, 3, 0} + dir * (3.0f / -dir.y);
+    BlurEffect& blur = camera->gameObject().AddComponent<BlurEffect>();
+    blur.blurSize = 3;
+    ASSERT_EQ(blur.downsample, 4);
+    int mapDrawn = 0;
+    auto blurred = [&](int mapSize, bool shadows) {
+        renderer->settings().shadowMapSize = mapSize;
+        renderer->settings().shadows = shadows;
+        mapDrawn = 0;
+        // Past the standing picture to one drawn afresh.
+        for (int i = 0; i <= GlBlur::kReuseFrames; ++i)
+            if (Frame(); renderer->stats().shadowMapSize > 0) mapDrawn = renderer->stats().shadowMapSize;
+        return renderer->lastFrame();
+    };
+    // 4096 reduced is the map per pixel the sharp view has at 1024.
+    const Image whole = blurred(4096, true);
+    EXPECT_EQ(mapDrawn, 1024);
+    const Image small = blurred(1024, true);
+    EXPECT_EQ(mapDrawn, 256);
+    const Image none = blurred(1024, false);
+    int most = 0;
+    double sum = 0;
+    for (std::size_t i = 0; i < whole.rgba.size(); ++i) {
+        const int d = std::abs(int(whole.rgba[i]) - int(small.rgba[i]));
+        most = std::max(most, d);
+        sum += d;
+    }
+    EXPECT_LE(most, 8);
+    EXPECT_LT(sum / static_cast<double>(whole.rgba.size()), 0.5);
+    EXPECT_LT(LumaOf(small, *camera, shadowed), LumaOf(none, *camera, shadowed) - 8) << "the shadow shows through";
+
+    renderer->settings().shadows = true;
+    blur.blurSize = 0;
+    Frame();
+    EXPECT_EQ(renderer->stats().shadowMapSize, 1024) << "a sharp picture takes the whole map";
+}
+
 TEST_F(RenderFixture, AParticleBurstShowsThenDiesOut) {
     ground->sharedMaterial->color = Color(0.1f, 0.1f, 0.1f);
     GameObject& fx = scene->CreateObject("Explosion");
