@@ -611,6 +611,9 @@ void GlRenderer::DrawCamera(Camera& cam, int width, int height, const UiDrawList
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     DrawBatches(opaque, &cam, shadowsOn);
+    // Since the wait for the shadow map the rasteriser's threads have had nothing queued:
+    // hand them the opaque pass to draw while the rest of the frame is queued.
+    if (shadowsOn) glFlush();
 
     // Transparent surfaces and particles: by queue, then far to near.
     struct Entry {
