@@ -28,7 +28,9 @@ void SetIntAndFlush(benchmark::State& state, SqliteStore* store) {
     }
 }
 
-void BM_FileStore_SetIntFlush(benchmark::State& state) {
+// Runs `body` on a store in a fresh temporary directory, removed afterwards.
+template <class Body>
+void WithFileStore(benchmark::State& state, Body body) {
     std::string dir = (fs::temp_directory_path() / "brimhaul-bench-XXXXXX").string();
     if (mkdtemp(dir.data()) == nullptr) {
         state.SkipWithError("could not create a temp directory");
@@ -37,10 +39,17 @@ void BM_FileStore_SetIntFlush(benchmark::State& state) {
     std::ostringstream warnings;
     {
         auto store = SqliteStore::Open(fs::path(dir) / "prefs.db", warnings);
-        SetIntAndFlush(state, store.get());
+        if (store == nullptr)
+            state.SkipWithError("could not open the store");
+        else
+            body(*store);
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
+}
+
+void BM_FileStore_SetIntFlush(benchmark::State& state) {
+    WithFileStore(state, [&state](SqliteStore& store) { SetIntAndFlush(state, &store); });
 }
 BENCHMARK(BM_FileStore_SetIntFlush);
 
@@ -48,35 +57,22 @@ BENCHMARK(BM_FileStore_SetIntFlush);
 // and the frame's end. The next frame's end (which wakes the writer) and the commit are left
 // out of the timing; each round starts with the writer asleep, as in a match.
 void BM_FileStore_FrameThatSaves(benchmark::State& state) {
-    std::string dir = (fs::temp_directory_path() / "brimhaul-bench-XXXXXX").string();
-    if (mkdtemp(dir.data()) == nullptr) {
-        state.SkipWithError("could not create a temp directory");
-        return;
-    }
-    std::ostringstream warnings;
-    {
-        auto store = SqliteStore::Open(fs::path(dir) / "prefs.db", warnings);
-        if (store == nullptr) {
-            state.SkipWithError("could not open the store");
-            return;
-        }
+    WithFileStore(state, [&state](SqliteStore& store) {
         int value = 0;
         for (auto _ : state) {
             const auto t0 = std::chrono::steady_clock::now();
-            store->SetInt("coins", ++value);
-            store->FlushSoon();
-            benchmark::DoNotOptimize(store->WaitForFlushes());
+            store.SetInt("coins", ++value);
+            store.FlushSoon();
+            benchmark::DoNotOptimize(store.WaitForFlushes());
             state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-            store->WaitForFlushes();
-            store->Flush();
+            store.WaitForFlushes();
+            store.Flush();
             // Other frames go by: the game's thread stays busy while the writer sleeps.
             const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
             while (std::chrono::steady_clock::now() < until) {
             }
         }
-    }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    });
 }
 BENCHMARK(BM_FileStore_FrameThatSaves)->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
