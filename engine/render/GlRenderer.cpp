@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -70,6 +71,7 @@ GlRenderer::~GlRenderer() {
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (shadowDrawn_) glDeleteSync(shadowDrawn_);
     if (resFbo_) glDeleteFramebuffers(1, &resFbo_);
     if (resColor_) glDeleteRenderbuffers(1, &resColor_);
     if (resDepth_) glDeleteRenderbuffers(1, &resDepth_);
@@ -112,6 +114,9 @@ bool GlRenderer::Init(std::string* error) {
     }
     if (!depth_.Build(shaders::DepthVertex, shaders::DepthFragment, error)) return false;
     if (!particle_.Build(shaders::ParticleVertex, shaders::ParticleFragment, error)) return false;
+    if (!touch_.Build(shaders::FullScreenVertex, shaders::DepthFragment, error)) return false;
+    const auto* rasteriser = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    handOverMap_ = rasteriser && std::strncmp(rasteriser, "llvmpipe", 8) == 0;
     if (!blur_.Init(error)) return false;
     if (!ui_.Init(error)) return false;
     depthViewProj_ = depth_.Uniform("uViewProj");
@@ -335,6 +340,8 @@ bool GlRenderer::ShadowPass(const Camera& cam, Matrix4& lightViewProj, int reduc
     glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, lightViewProj.m);
     DrawBatches(casters_, nullptr, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    if (shadowDrawn_) glDeleteSync(shadowDrawn_);
+    shadowDrawn_ = handOverMap_ ? glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0) : nullptr;
     return true;
 }
 
@@ -486,9 +493,8 @@ void GlRenderer::DrawBatches(const std::vector<int>& order, const Camera* cam, b
         for (std::size_t k = start; k < end; ++k) PushMatrix(instances_, items[static_cast<std::size_t>(opaque_[k])].model);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(), GL_STREAM_DRAW);
-    // The first draw that reads the shadow map waits until the map is drawn (the software
-    // rasteriser finishes all work queued so far). Everything that does not read it goes
-    // first, so the wait finds the map long done and little is left to queue after it.
+    // Everything that does not read the shadow map goes first: by the time the rest needs the
+    // map, it is drawn.
     lateBatches_.clear();
     late_.clear();
     lateRects_.clear();
@@ -509,6 +515,7 @@ void GlRenderer::DrawBatches(const std::vector<int>& order, const Camera* cam, b
         }
         first += end - start;
     }
+    if (cam && shadowsOn) HandOverShadowMap();
     for (const auto& [b, at] : lateBatches_) {
         const auto& [start, end] = batches_[b];
         const auto& it = items[static_cast<std::size_t>(opaque_[start])];
@@ -533,6 +540,35 @@ void GlRenderer::DrawBatches(const std::vector<int>& order, const Camera* cam, b
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LEQUAL);
+}
+
+// Mesa's software rasteriser keeps a finished pass's framebuffer until the pass's slot in its
+// pool is taken again, and until then the first draw that samples the shadow map finishes all
+// the work queued, the frame's plain part too: its threads then idle while the rest of the
+// frame is queued. Waiting for the shadow pass alone and starting a new pass once it is done
+// gives the new pass that slot (the first free one), and nothing waits at the sampling draw.
+void GlRenderer::HandOverShadowMap() {
+    if (!shadowDrawn_) return;
+    glFlush();
+    glClientWaitSync(shadowDrawn_, 0, 1'000'000'000u);
+    glDeleteSync(shadowDrawn_);
+    shadowDrawn_ = nullptr;
+    // The new pass's first draw changes nothing: one pixel, colour and depth masked. Culled or
+    // depth-tested away, it would not start the pass.
+    touch_.Use();
+    glBindVertexArray(0);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 std::size_t GlRenderer::BuildParticles(const Camera& cam, const RenderList::Emitter& e) {
@@ -611,8 +647,7 @@ void GlRenderer::DrawCamera(Camera& cam, int width, int height, const UiDrawList
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     DrawBatches(opaque, &cam, shadowsOn);
-    // Since the wait for the shadow map the rasteriser's threads have had nothing queued:
-    // hand them the opaque pass to draw while the rest of the frame is queued.
+    // Hand the rasteriser the opaque pass's shadowed part to draw while the rest is queued.
     if (shadowsOn) glFlush();
 
     // Transparent surfaces and particles: by queue, then far to near.

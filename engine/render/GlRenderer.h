@@ -15,6 +15,8 @@
 #include "engine/render/ShadowRects.h"
 #include "engine/render/UiDrawList.h"
 
+struct __GLsync;  // GL ES's fence, as <GLES3/gl3.h> declares it
+
 namespace brim {
 
 class Camera;
@@ -53,6 +55,10 @@ public:
     // and every caster in the map is drawn into it (the same picture, drawn the slow way; for
     // comparing).
     void SetShadowsOnlyWhereTheyReach(bool on) { onlyWhereReached_ = on; }
+    // On (the default on Mesa's software rasteriser): the shadowed draws wait for the shadow
+    // pass alone, see HandOverShadowMap. Off: for whatever the driver waits for. The same
+    // picture either way.
+    void SetHandOverShadowMap(bool on) { handOverMap_ = on; }
 
 private:
     GlRenderer(Scene& scene, Platform& platform);
@@ -74,6 +80,7 @@ private:
     bool Shadowed(const RenderList::Item& item, const Bounds& bounds, bool shadowsOn) const;
     std::size_t BuildParticles(const Camera& cam, const RenderList::Emitter& e);
     void SetMaterial(const Material& m, bool shadowed);
+    void HandOverShadowMap();
     void SetCameraUniforms(const Matrix4& viewProj, const Matrix4& lightViewProj);
     // The picture the cameras draw into: the window, or one of the chosen resolution.
     unsigned Target(int width, int height, int drawableWidth, int drawableHeight);
@@ -83,6 +90,7 @@ private:
     // The lit program in its four forms: bit 0 textured, bit 1 shadowed.
     GlProgram lit_[4];
     GlProgram depth_, particle_;
+    GlProgram touch_;  // draws nothing: a pass's first draw
     struct LitUniforms {
         int viewProj, lightViewProj, uvST, color, toLight, lightColor, ambient, unlit, shadowStrength;
     } lu_[4]{};
@@ -94,6 +102,7 @@ private:
     GlStillFrame still_;
     unsigned instanceVbo_ = 0, particleVao_ = 0, particleVbo_ = 0;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
+    ::__GLsync* shadowDrawn_ = nullptr;  // the fence after this frame's shadow pass
     unsigned resFbo_ = 0, resColor_ = 0, resDepth_ = 0;
     int resW_ = 0, resH_ = 0;
     unsigned target_ = 0;
@@ -125,6 +134,7 @@ private:
     long frames_ = 0;
     bool finishEachFrame_ = false;
     bool onlyWhereReached_ = true;
+    bool handOverMap_ = false;
 };
 
 }  // namespace brim

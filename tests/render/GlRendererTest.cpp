@@ -110,6 +110,31 @@ TEST_F(RenderFixture, SurfacesOutOfEveryShadowsReachLookTheSameWithoutTheMap) {
     }
 }
 
+// On the software rasteriser the shadowed draws wait for the shadow pass alone, after a draw
+// that must leave no trace; the picture is the same as with the driver's own wait.
+TEST_F(RenderFixture, WaitingForTheShadowPassAloneLeavesThePictureAsItWas) {
+    ground->gameObject().SetActive(false);
+    MeshRenderer& wide = AddMesh("WideGround", Mesh::Plane(300, 300, 60), Color(0.8f, 0.8f, 0.8f), {0, 0, 0});
+    wide.castShadows = false;
+    AddMesh("Tower", Mesh::Box({2, 6, 2}), Color::white(), {0, 3, 0});
+    AddMesh("Ball", Mesh::Sphere(1.5f), Color::green(), {5, 1.5f, -3});
+    auto glass = Material::Lit(Color(0.2f, 0.4f, 1.0f, 0.5f));
+    glass->renderQueue = Material::Transparent;
+    GameObject& pane = scene->CreateObject("Pane");
+    pane.transform().SetPosition({-4, 1, 2});
+    pane.AddComponent<MeshRenderer>(Mesh::Box({2, 2, 0.2f}), glass);
+    renderer->SetHandOverShadowMap(false);
+    const std::vector<std::uint8_t> driversWait = Frame().rgba;
+    renderer->SetHandOverShadowMap(true);
+    const Image& handedOver = Frame();
+    EXPECT_TRUE(handedOver.rgba == driversWait) << "the picture changed";
+    EXPECT_GT(renderer->stats().shadowRectPixels, 0);
+    const Vector3 dir = light->transform().forward();
+    const Vector3 mid{0, 3, 0};
+    const Vector3 shadowed = mid + dir * (3.0f / -dir.y), lit = mid - dir * (3.0f / -dir.y);
+    EXPECT_LT(LumaOf(handedOver, *camera, shadowed), LumaOf(handedOver, *camera, {lit.x, 0, lit.z}) * 0.75f);
+}
+
 TEST_F(RenderFixture, AmbientAloneLightsWhatTheLightDoesNotReach) {
     renderer->settings().ambientLight = {0.2274f, 0.3921f, 1.0f, 1.0f};
     light->gameObject().SetActive(false);
