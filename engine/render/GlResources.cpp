@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/render/Mesh.h"
@@ -80,7 +81,18 @@ void GlResources::Upload(const Texture& t, unsigned id) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     if (t.smooth) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // The levels are made here, not by glGenerateMipmap: Mesa's software rasteriser draws
+        // those as passes into the texture, and while such a finished pass waits in its pool
+        // for its slot to be taken again, every draw that samples the texture first finishes
+        // all the work queued.
+        std::vector<std::uint8_t> level;
+        int w = t.width, h = t.height;
+        for (GLint l = 1; w > 1 || h > 1; ++l) {
+            level = HalveRgba(l == 1 ? t.pixels.data() : level.data(), w, h);
+            w = std::max(1, w / 2);
+            h = std::max(1, h / 2);
+            glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     } else {

@@ -32,4 +32,8 @@ private:
     std::uint64_t version_ = 1;
 };
 
+// The next smaller mipmap level of RGBA8 pixels, half as wide and high (at least 1): each
+// texel the rounded mean of the 2 x 2 it covers (of the 2 or 1 where a side is 1 already).
+std::vector<std::uint8_t> HalveRgba(const std::uint8_t* rgba, int width, int height);
+
 }  // namespace brim

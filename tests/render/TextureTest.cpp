@@ -1,12 +1,14 @@
 // Pictures decoded from downloaded bytes: what a server sends gives a picture or none, and
 // never makes the game hold far more memory than the picture needs. (That no stated chunk
 // length makes the decoder allocate more than the bytes hold is also the notice_answer fuzz
-// target's check, under its memory limit.)
+// target's check, under its memory limit.) And the smaller levels a smooth texture is drawn
+// with from afar.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
@@ -108,6 +110,41 @@ TEST(TextureTest, DownloadedBytesGiveThePictureOrNone) {
             EXPECT_EQ(texture->height, 3);
             EXPECT_EQ(texture->pixels.size(), 4u * 3u * 4u);
         }
+    }
+}
+
+// Each level's texel is the rounded mean of what it covers, channel by channel, so a texture
+// seen from afar keeps its brightness; an odd last row or column is left out, a side of 1
+// stays 1.
+TEST(TextureTest, EachSmallerLevelAveragesWhatItCovers) {
+    using Texels = std::vector<std::uint8_t>;  // RGBA, rows from the top
+    struct Case {
+        const char* name;
+        int width, height;
+        Texels in;
+        int outWidth, outHeight;
+        Texels expected;
+    } cases[] = {
+        {"channels apart", 2, 2, {0, 10, 20, 30, 4, 14, 24, 34, 8, 18, 28, 38, 12, 22, 32, 42}, 1, 1, {6, 16, 26, 36}},
+        {"a half rounds up, less rounds down", 2, 2, {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 1, 1, 0, 0, 1}, 1, 1, {1, 0, 0, 1}},
+        {"4 x 2 gives 2 x 1", 4, 2,
+         {0, 0, 0, 0, 0, 0, 0, 0, 200, 200, 200, 200, 255, 255, 255, 255,
+          0, 0, 0, 0, 0, 0, 0, 0, 100, 100, 100, 100, 255, 255, 255, 255},
+         2, 1, {0, 0, 0, 0, 203, 203, 203, 203}},
+        {"a side of 1 stays 1", 4, 1, {10, 10, 10, 10, 20, 20, 20, 20, 30, 30, 30, 30, 41, 41, 41, 41}, 2, 1,
+         {15, 15, 15, 15, 36, 36, 36, 36}},
+        {"the odd row and column are left out", 3, 3,
+         {4, 4, 4, 4, 8, 8, 8, 8, 255, 255, 255, 255,
+          12, 12, 12, 12, 16, 16, 16, 16, 255, 255, 255, 255,
+          255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255},
+         1, 1, {10, 10, 10, 10}},
+        {"1 x 1 stays as it is", 1, 1, {77, 1, 2, 3}, 1, 1, {77, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.in.size(), static_cast<std::size_t>(c.width * c.height) * 4);
+        EXPECT_EQ(HalveRgba(c.in.data(), c.width, c.height), c.expected);
+        EXPECT_EQ(c.expected.size(), static_cast<std::size_t>(c.outWidth * c.outHeight) * 4);
     }
 }
 
