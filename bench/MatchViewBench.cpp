@@ -49,7 +49,8 @@ void BM_MatchView(benchmark::State& state) {
             state.SkipWithError("no GL ES display");
             return;
         }
-        gl->SetFinishEachFrame(true);
+        // A window's swap waits for the drawing; off screen, nothing would.
+        gl->SetFinishEachFrame(!window);
         RenderSettings& settings = gl->settings();
         Ref<Autopilot> autopilot = &g.AddAutopilot();
         while (GameManager::gameState != GameState::Start && !autopilot->finished()) g.Frame();

@@ -150,13 +150,25 @@ bool GlRenderer::Init(std::string* error) {
     return true;
 }
 
+void GlRenderer::ShowLastFrame() {
+    if (!lastFrameWaits_) return;
+    lastFrameWaits_ = false;
+    platform().SwapBuffers();
+}
+
 void GlRenderer::EndOfFrame() {
     stats_ = Stats{};
     // In the background a phone may have taken the surface away.
-    if (platform().paused()) return;
+    if (platform().paused()) {
+        lastFrameWaits_ = false;
+        return;
+    }
     const int w = screenWidth(), h = screenHeight();
     const int dw = platform().drawableWidth(), dh = platform().drawableHeight();
-    if (w <= 0 || h <= 0 || dw <= 0 || dh <= 0) return;  // a window shrunk to nothing
+    if (w <= 0 || h <= 0 || dw <= 0 || dh <= 0) {  // a window shrunk to nothing
+        lastFrameWaits_ = false;
+        return;
+    }
     list_.Gather(scene());
     target_ = Target(w, h, dw, dh);
     // The 2D overlay goes over every camera's picture. It is laid out first: when the last
@@ -170,6 +182,10 @@ void GlRenderer::EndOfFrame() {
     const UiDrawList::Cover cover = blur && blur->active() ? uiList_.TakeLeadingCover() : UiDrawList::Cover{};
     const bool uiSame = uiList_.SameAs(uiLast_) && cover == uiLastCover_;
     uiLastCover_ = cover;
+    // The last frame is swapped to the screen only now: on a software rasteriser its drawing
+    // went on meanwhile, beside this frame's game logic and the lists above. Nothing has drawn
+    // into the window's back buffer since.
+    ShowLastFrame();
 
     // One camera fully blurred (a menu over the match): the frame is kept, and while the
     // blur stands and the overlay is the same, the kept frame is shown again.
@@ -221,7 +237,9 @@ void GlRenderer::EndOfFrame() {
         TakePixels(std::move(frame));
     }
     scene().WaitForSaves();  // a commit still in flight ran beside the drawing
-    platform().SwapBuffers();
+    // Handed to the rasteriser now, shown at the next frame's drawing.
+    glFlush();
+    lastFrameWaits_ = true;
     if (finishEachFrame_) glFinish();
     if (++frames_ % 300 == 0) resources_.Sweep();
 }

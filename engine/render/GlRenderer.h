@@ -48,8 +48,8 @@ public:
         bool stillFrame = false;  // the kept frame shown again, nothing drawn
     };
     const Stats& stats() const { return stats_; }
-    // Wait for the GPU after each frame, so a frame's measured time includes its drawing
-    // (an off-screen surface's swap does not wait).
+    // Wait for the GPU at the end of each frame, so a frame's measured time includes its
+    // drawing (an off-screen surface's swap does not wait).
     void SetFinishEachFrame(bool on) { finishEachFrame_ = on; }
     // Off: every surface that takes shadows looks the map up, even where no shadow can fall,
     // and every caster in the map is drawn into it (the same picture, drawn the slow way; for
@@ -81,6 +81,8 @@ private:
     std::size_t BuildParticles(const Camera& cam, const RenderList::Emitter& e);
     void SetMaterial(const Material& m, bool shadowed);
     void HandOverShadowMap();
+    // Shows the last frame, if it is still waiting to be shown.
+    void ShowLastFrame();
     void SetCameraUniforms(const Matrix4& viewProj, const Matrix4& lightViewProj);
     // The picture the cameras draw into: the window, or one of the chosen resolution.
     unsigned Target(int width, int height, int drawableWidth, int drawableHeight);
@@ -133,6 +135,7 @@ private:
     Stats stats_;
     long frames_ = 0;
     bool finishEachFrame_ = false;
+    bool lastFrameWaits_ = false;  // drawn, not yet swapped to the screen
     bool onlyWhereReached_ = true;
     bool handOverMap_ = false;
 };
