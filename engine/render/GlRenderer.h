@@ -23,7 +23,8 @@ class Camera;
 
 // Draws the scene with OpenGL ES 3.0 into the platform's window at the end of every frame:
 // per camera an optional shadow pass from the light, opaque batches, then transparent
-// surfaces and particles, then the camera's blur; finally the frame is shown.
+// surfaces and particles, then the camera's blur. The frame is shown when the next one
+// starts drawing.
 class GlRenderer final : public Renderer {
 public:
     // Null, with `error` set, when the platform has no GL context or a shader fails.

@@ -97,7 +97,9 @@ TEST_F(RenderFixture, SurfacesOutOfEveryShadowsReachLookTheSameWithoutTheMap) {
         const Image& reached = Frame();
         EXPECT_TRUE(reached.rgba == everywhere) << "the picture changed";
         // The block's shadow falls outside the narrower view.
-        if (c.orthographic) EXPECT_LT(renderer->stats().shadowCasters, allCasters);
+        if (c.orthographic) {
+            EXPECT_LT(renderer->stats().shadowCasters, allCasters);
+        }
         // The ground looks the map up in a small share of the picture.
         const long rectPixels = renderer->stats().shadowRectPixels;
         EXPECT_GT(rectPixels, 0);
