@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -69,9 +68,6 @@ GlRenderer::~GlRenderer() {
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
-    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
-    if (shadowDrawn_) glDeleteSync(shadowDrawn_);
     if (resFbo_) glDeleteFramebuffers(1, &resFbo_);
     if (resColor_) glDeleteRenderbuffers(1, &resColor_);
     if (resDepth_) glDeleteRenderbuffers(1, &resDepth_);
@@ -114,9 +110,7 @@ bool GlRenderer::Init(std::string* error) {
     }
     if (!depth_.Build(shaders::DepthVertex, shaders::DepthFragment, error)) return false;
     if (!particle_.Build(shaders::ParticleVertex, shaders::ParticleFragment, error)) return false;
-    if (!touch_.Build(shaders::FullScreenVertex, shaders::DepthFragment, error)) return false;
-    const auto* rasteriser = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    handOverMap_ = rasteriser && std::strncmp(rasteriser, "llvmpipe", 8) == 0;
+    if (!shadowMap_.Init(error)) return false;
     if (!blur_.Init(error)) return false;
     if (!ui_.Init(error)) return false;
     depthViewProj_ = depth_.Uniform("uViewProj");
@@ -137,10 +131,6 @@ bool GlRenderer::Init(std::string* error) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
     glBindVertexArray(0);
 
-    glGenTextures(1, &shadowTex_);
-    glGenFramebuffers(1, &shadowFbo_);
-    // The lit shader always has a shadow map bound, even before shadows are first drawn.
-    AllocateShadowMap(1);
     // Our triangles are clockwise seen from their front, in the picture as on paper.
     glFrontFace(GL_CW);
     if (glGetError() != GL_NO_ERROR) {
@@ -244,24 +234,6 @@ void GlRenderer::EndOfFrame() {
     if (++frames_ % 300 == 0) resources_.Sweep();
 }
 
-void GlRenderer::AllocateShadowMap(int size) {
-    shadowSize_ = size;
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
 bool GlRenderer::ShadowPass(const Camera& cam, Matrix4& lightViewProj, int reduce) {
     const RenderSettings& s = settings();
     Light* light = list_.light;
@@ -315,8 +287,6 @@ bool GlRenderer::ShadowPass(const Camera& cam, Matrix4& lightViewProj, int reduc
     lightViewProj = Matrix4::Orthographic(box.min.x, box.max.x, box.min.y, box.max.y, box.min.z, box.max.z) *
                     Matrix4::View(Vector3::zero(), lq);
 
-    if (size != shadowSize_) AllocateShadowMap(size);
-
     // The map's bilinear compare reaches a texel and a half past a shadow's edge.
     reach_.Begin(inv, box, 1.5f * std::max(texel, texelY));
     // What is seen of the surfaces that take shadows: the view between their heights, and
@@ -345,8 +315,7 @@ bool GlRenderer::ShadowPass(const Camera& cam, Matrix4& lightViewProj, int reduc
         reach_.AddCaster(it.mesh->bounds(), it.model);
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, size, size);
+    shadowMap_.BeginPass(size);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -358,8 +327,7 @@ bool GlRenderer::ShadowPass(const Camera& cam, Matrix4& lightViewProj, int reduc
     glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, lightViewProj.m);
     DrawBatches(casters_, nullptr, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    if (shadowDrawn_) glDeleteSync(shadowDrawn_);
-    shadowDrawn_ = handOverMap_ ? glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0) : nullptr;
+    shadowMap_.EndPass();
     return true;
 }
 
@@ -533,7 +501,7 @@ void GlRenderer::DrawBatches(const std::vector<int>& order, const Camera* cam, b
         }
         first += end - start;
     }
-    if (cam && shadowsOn) HandOverShadowMap();
+    if (cam && shadowsOn) shadowMap_.HandOver();
     for (const auto& [b, at] : lateBatches_) {
         const auto& [start, end] = batches_[b];
         const auto& it = items[static_cast<std::size_t>(opaque_[start])];
@@ -558,35 +526,6 @@ void GlRenderer::DrawBatches(const std::vector<int>& order, const Camera* cam, b
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LEQUAL);
-}
-
-// Mesa's software rasteriser keeps a finished pass's framebuffer until the pass's slot in its
-// pool is taken again, and until then the first draw that samples the shadow map finishes all
-// the work queued, the frame's plain part too: its threads then idle while the rest of the
-// frame is queued. Waiting for the shadow pass alone and starting a new pass once it is done
-// gives the new pass that slot (the first free one), and nothing waits at the sampling draw.
-void GlRenderer::HandOverShadowMap() {
-    if (!shadowDrawn_) return;
-    glFlush();
-    glClientWaitSync(shadowDrawn_, 0, 1'000'000'000u);
-    glDeleteSync(shadowDrawn_);
-    shadowDrawn_ = nullptr;
-    // The new pass's first draw changes nothing: one pixel, colour and depth masked. Culled or
-    // depth-tested away, it would not start the pass.
-    touch_.Use();
-    glBindVertexArray(0);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, 1, 1);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 std::size_t GlRenderer::BuildParticles(const Camera& cam, const RenderList::Emitter& e) {
@@ -656,7 +595,7 @@ void GlRenderer::DrawCamera(Camera& cam, int width, int height, const UiDrawList
 
     SetCameraUniforms(viewProj, lightVP);
     glActiveTexture(GL_TEXTURE0 + ShadowUnit);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
     glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);

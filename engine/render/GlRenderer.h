@@ -7,6 +7,7 @@
 #include "engine/render/GlBlur.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlResources.h"
+#include "engine/render/GlShadowMap.h"
 #include "engine/render/GlStillFrame.h"
 #include "engine/render/GlUiPass.h"
 #include "engine/render/Renderer.h"
@@ -14,8 +15,6 @@
 #include "engine/render/ShadowReach.h"
 #include "engine/render/ShadowRects.h"
 #include "engine/render/UiDrawList.h"
-
-struct __GLsync;  // GL ES's fence, as <GLES3/gl3.h> declares it
 
 namespace brim {
 
@@ -57,9 +56,9 @@ public:
     // comparing).
     void SetShadowsOnlyWhereTheyReach(bool on) { onlyWhereReached_ = on; }
     // On (the default on Mesa's software rasteriser): the shadowed draws wait for the shadow
-    // pass alone, see HandOverShadowMap. Off: for whatever the driver waits for. The same
+    // pass alone, see GlShadowMap::HandOver. Off: for whatever the driver waits for. The same
     // picture either way.
-    void SetHandOverShadowMap(bool on) { handOverMap_ = on; }
+    void SetHandOverShadowMap(bool on) { shadowMap_.SetHandOver(on); }
 
 private:
     GlRenderer(Scene& scene, Platform& platform);
@@ -68,7 +67,6 @@ private:
     void DrawCamera(Camera& cam, int width, int height, const UiDrawList::Cover& cover);
     // `reduce`: the picture is drawn that many times smaller each way, and so is the map.
     bool ShadowPass(const Camera& cam, Matrix4& lightViewProj, int reduce);
-    void AllocateShadowMap(int size);
     // Without a camera: the shadow pass, depth only.
     void DrawBatches(const std::vector<int>& order, const Camera* cam, bool shadowsOn);
     // A wide surface (a tile's ground): only its parts in view, without the shadow map; the
@@ -81,7 +79,6 @@ private:
     bool Shadowed(const RenderList::Item& item, const Bounds& bounds, bool shadowsOn) const;
     std::size_t BuildParticles(const Camera& cam, const RenderList::Emitter& e);
     void SetMaterial(const Material& m, bool shadowed);
-    void HandOverShadowMap();
     // Shows the last frame, if it is still waiting to be shown.
     void ShowLastFrame();
     void SetCameraUniforms(const Matrix4& viewProj, const Matrix4& lightViewProj);
@@ -93,7 +90,6 @@ private:
     // The lit program in its four forms: bit 0 textured, bit 1 shadowed.
     GlProgram lit_[4];
     GlProgram depth_, particle_;
-    GlProgram touch_;  // draws nothing: a pass's first draw
     struct LitUniforms {
         int viewProj, lightViewProj, uvST, color, toLight, lightColor, ambient, unlit, shadowStrength;
     } lu_[4]{};
@@ -104,12 +100,10 @@ private:
     UiDrawList::Cover uiLastCover_;
     GlStillFrame still_;
     unsigned instanceVbo_ = 0, particleVao_ = 0, particleVbo_ = 0;
-    unsigned shadowFbo_ = 0, shadowTex_ = 0;
-    ::__GLsync* shadowDrawn_ = nullptr;  // the fence after this frame's shadow pass
+    GlShadowMap shadowMap_;
     unsigned resFbo_ = 0, resColor_ = 0, resDepth_ = 0;
     int resW_ = 0, resH_ = 0;
     unsigned target_ = 0;
-    int shadowSize_ = 0;
     std::vector<int> visible_, casters_, opaque_;
     std::vector<Vector3> viewPoints_;  // of what the shadow pass can darken
     std::vector<float> itemDepth_;                              // per item, along the camera's view
@@ -138,7 +132,6 @@ private:
     bool finishEachFrame_ = false;
     bool lastFrameWaits_ = false;  // drawn, not yet swapped to the screen
     bool onlyWhereReached_ = true;
-    bool handOverMap_ = false;
 };
 
 }  // namespace brim
